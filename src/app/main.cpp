@@ -1,8 +1,8 @@
 // veltrano: the desktop program. `veltrano [STATEMENT]` opens the window, importing STATEMENT.
 #include "mainwindow.h"
 #include "orderlistmodel.h"
-#include "quotechartpage.h"
 #include "statement/tradereadout.h"
+#include "tabs/quotechartpage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,8 @@
 // The explorable chart view: wheel and rubber-band zoom, pan, reset, pointer text, point picking.
-#include "chartutil.h"
-#include "explorablechartview.h"
+#include "charts/axislabels.h"
+#include "charts/chartfactory.h"
+#include "charts/explorablechartview.h"
+#include "charts/seriespoints.h"
 
 #include <QApplication>
 #include <QChart>

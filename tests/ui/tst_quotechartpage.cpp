@@ -4,9 +4,9 @@
 #include "mainwindow.h"
 #include "messages.h"
 #include "orderlistmodel.h"
-#include "quotechartpage.h"
 #include "readoutbar.h"
 #include "settingsfile.h"
+#include "tabs/quotechartpage.h"
 #include "updownbuttons.h"
 
 #include <QCandlestickSeries>

@@ -1,6 +1,8 @@
 // Trade readout helpers for the status bars.
 #include "statement/tradereadout.h"
 
+#include "statement/formatmoney.h"
+
 QStringList TradeReadout(const StatementTable &table, int row)
 {
     return table.rowTexts(row);
@@ -29,4 +31,14 @@ int FirstRowWithTicket(const StatementTable &table, const QString &ticket)
 SelectedTrade SelectTrade(const StatementTable &table, int row)
 {
     return SelectedTrade{row, TradeReadout(table, row)};
+}
+
+QString TradePointText(const StatementTable &table, const QString &ticket, int row, double value,
+                       QChar decimalSeparator)
+{
+    QString text = ticket;
+    if (row > 0 && row < table.rowCount() && table.cell(row, Column::Ticket) == ticket)
+        text += QStringLiteral("   %1 %2")
+                    .arg(table.cell(row, Column::CloseDate), table.cell(row, Column::CloseTime));
+    return text + QStringLiteral("   ") + FormatMoney(value, decimalSeparator);
 }

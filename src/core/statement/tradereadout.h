@@ -28,3 +28,8 @@ int FirstRowWithTicket(const StatementTable &table, const QString &ticket);
 
 /// Row `row` of `table` as the quote chart's trade (what selecting it in the order list copies).
 SelectedTrade SelectTrade(const StatementTable &table, int row);
+
+/// The text under the pointer for a trade's point on a chart: its ticket, close date and time
+/// (when row `row` of the table still holds that ticket) and the value with 2 decimals.
+QString TradePointText(const StatementTable &table, const QString &ticket, int row, double value,
+                       QChar decimalSeparator);

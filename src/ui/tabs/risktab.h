@@ -3,8 +3,8 @@
 
 #include "analysis/riskresults.h"
 
-#include "analysistab.h"
-#include "statementbalancefield.h"
+#include "tabs/analysistab.h"
+#include "tabs/statementbalancefield.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 
 #include "analysis/pairresults.h"
 
-#include "analysistab.h"
+#include "tabs/analysistab.h"
 
 #include <QList>
 

@@ -1,5 +1,5 @@
 // Streaks tab layout and rendering of a StreaksResult.
-#include "streakstab.h"
+#include "tabs/streakstab.h"
 
 #include "anchorlayout.h"
 #include "gridview.h"

@@ -3,7 +3,7 @@
 
 #include "analysis/exitoutcomes.h"
 
-#include "analysistab.h"
+#include "tabs/analysistab.h"
 
 class QTableView;
 class ResultGridModel;

@@ -1,14 +1,17 @@
 // Risk tab layout and rendering of a RiskResult.
-#include "risktab.h"
+#include "tabs/risktab.h"
 
 #include "analysis/sessionstatistics.h"
 #include "anchorlayout.h"
-#include "chartutil.h"
+#include "charts/axislabels.h"
+#include "charts/chartfactory.h"
+#include "charts/seriespoints.h"
 #include "gridview.h"
 #include "orderlistmodel.h"
 #include "pagesize.h"
 #include "readoutbar.h"
 #include "resultgridmodel.h"
+#include "statement/tradereadout.h"
 
 #include <QChart>
 #include <QLabel>

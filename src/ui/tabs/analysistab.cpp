@@ -1,5 +1,5 @@
 // The calculation button and error message every analysis tab shares.
-#include "analysistab.h"
+#include "tabs/analysistab.h"
 
 #include "messages.h"
 

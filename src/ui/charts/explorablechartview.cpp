@@ -1,7 +1,8 @@
 // Zoom, pan, reset, pointer text and point picking on the analysis charts.
-#include "explorablechartview.h"
+#include "charts/explorablechartview.h"
 
-#include "chartutil.h"
+#include "charts/axislabels.h"
+#include "charts/seriespoints.h"
 
 #include <QAbstractAxis>
 #include <QContextMenuEvent>

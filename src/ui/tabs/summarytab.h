@@ -2,7 +2,7 @@
 #pragma once
 
 #include "analysis/accountsummary.h"
-#include "analysistab.h"
+#include "tabs/analysistab.h"
 
 #include <vector>
 

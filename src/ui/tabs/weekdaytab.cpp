@@ -1,8 +1,9 @@
 // Weekday tab layout and rendering of a WeekdaysResult.
-#include "weekdaytab.h"
+#include "tabs/weekdaytab.h"
 
 #include "anchorlayout.h"
-#include "chartutil.h"
+#include "charts/axislabels.h"
+#include "charts/chartfactory.h"
 #include "gridview.h"
 #include "orderlistmodel.h"
 #include "pagesize.h"

@@ -1,13 +1,16 @@
 // Summary tab layout and rendering of an AccountSummaryResult.
-#include "summarytab.h"
+#include "tabs/summarytab.h"
 
 #include "anchorlayout.h"
-#include "chartutil.h"
-#include "explorablechartview.h"
+#include "charts/axislabels.h"
+#include "charts/chartfactory.h"
+#include "charts/explorablechartview.h"
+#include "charts/seriespoints.h"
 #include "orderlistmodel.h"
 #include "pagesize.h"
 #include "statement/formatmoney.h"
-#include "statementbalancefield.h"
+#include "statement/tradereadout.h"
+#include "tabs/statementbalancefield.h"
 
 #include <QAreaSeries>
 #include <QChart>

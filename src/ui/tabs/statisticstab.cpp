@@ -1,11 +1,14 @@
 // Statistics tab layout and rendering of a StatisticsResult.
-#include "statisticstab.h"
+#include "tabs/statisticstab.h"
 
 #include "anchorlayout.h"
-#include "chartutil.h"
+#include "charts/axislabels.h"
+#include "charts/chartfactory.h"
+#include "charts/seriespoints.h"
 #include "orderlistmodel.h"
 #include "pagesize.h"
 #include "readoutbar.h"
+#include "statement/tradereadout.h"
 #include "updownbuttons.h"
 
 #include <QFontInfo>

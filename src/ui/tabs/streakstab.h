@@ -2,7 +2,7 @@
 #pragma once
 
 #include "analysis/streaks.h"
-#include "analysistab.h"
+#include "tabs/analysistab.h"
 
 class QTableView;
 class ResultGridModel;

@@ -1,14 +1,17 @@
 // Pairs tab layout and rendering of a PairsResult.
-#include "pairstab.h"
+#include "tabs/pairstab.h"
 
 #include "anchorlayout.h"
-#include "chartutil.h"
+#include "charts/axislabels.h"
+#include "charts/chartfactory.h"
+#include "charts/seriespoints.h"
 #include "gridview.h"
 #include "orderlistmodel.h"
 #include "pagesize.h"
 #include "resultgridmodel.h"
 #include "statement/formatmoney.h"
 #include "statement/symbollist.h"
+#include "statement/tradereadout.h"
 
 #include <QChart>
 #include <QLegend>

@@ -1,5 +1,5 @@
 // Switching an initial-balance edit between typed text and a statement's own balance.
-#include "statementbalancefield.h"
+#include "tabs/statementbalancefield.h"
 
 #include "statement/formatmoney.h"
 

@@ -1,5 +1,5 @@
 // Outcomes tab layout and rendering of an OutcomesResult.
-#include "outcomestab.h"
+#include "tabs/outcomestab.h"
 
 #include "anchorlayout.h"
 #include "gridview.h"

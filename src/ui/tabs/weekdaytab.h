@@ -3,7 +3,7 @@
 
 #include "analysis/weekdayresults.h"
 
-#include "analysistab.h"
+#include "tabs/analysistab.h"
 
 #include <QList>
 

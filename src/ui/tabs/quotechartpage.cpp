@@ -1,5 +1,5 @@
 // Layout of the quote chart page and rendering of a QuoteChart into its five series.
-#include "quotechartpage.h"
+#include "tabs/quotechartpage.h"
 
 #include "anchorlayout.h"
 #include "messages.h"
