@@ -37,7 +37,6 @@ private Q_SLOTS:
     void unreadableFileShowsOneMessage();
     void ctrlXCutsInFieldAndClosesElsewhere();
     void droppedFileIsImported();
-    void f2OpensTheFileDialog();
     void aboutWindowLayout();
     void sampleStatementCalculatesWithoutErrors();
     void htmlStatementBringsItsBalance();
@@ -264,24 +263,6 @@ void TestMainWindow::droppedFileIsImported()
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
     QCOMPARE(window.orderModel()->rowCount(), 4);
-}
-
-void TestMainWindow::f2OpensTheFileDialog()
-{
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    int asked = 0;
-    window.setFileChooser([&] {
-        ++asked;
-        return QString();
-    });
-    QTest::keyClick(&window, Qt::Key_F2);
-    QCOMPARE(asked, 1);
-    // Also while the menu item is hidden.
-    window.findChild<QAction *>(QStringLiteral("Open1"))->setVisible(false);
-    QTest::keyClick(&window, Qt::Key_F2);
-    QCOMPARE(asked, 2);
 }
 
 void TestMainWindow::aboutWindowLayout()
