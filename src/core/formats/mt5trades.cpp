@@ -1,0 +1,333 @@
+// Linking each closing deal to its position, then writing the rows in Deals order.
+#include "formats/mt5trades.h"
+
+#include "formats/semicolonformat.h"
+#include "statement/formatmoney.h"
+#include "statement/parsenumber.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Volumes are compared in hundred-millionths of a lot, money in cents.
+long long volumeUnits(double volume)
+{
+    return std::llround(volume * 1e8);
+}
+
+long long cents(double money)
+{
+    return std::llround(money * 100.0);
+}
+
+double roundedToCents(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+// A position closed in parts rarely has more than a handful of closing deals: the search for
+// them looks at this many candidates and tries this many sets at most, however a hand-edited
+// file is made.
+constexpr size_t kMaxPartCandidates = 64;
+constexpr long long kMaxPartSteps = 200000;
+// Not more linking notes than this; the rest are counted.
+constexpr int kMaxNotes = 50;
+
+struct Candidate {
+    size_t deal;          // index in the report's deals
+    long long volume;     // units
+    long long profit;     // cents
+    bool atClose = false; // at the position's close time
+};
+
+// The first set of candidates (in their order, an earlier one taken before a later one) whose
+// volumes and profits add up to the wanted ones and that holds a deal at the close time.
+class PartSearch {
+public:
+    PartSearch(const std::vector<Candidate> &candidates, long long volume, long long profit)
+        : m_candidates(candidates), m_volume(volume), m_profit(profit)
+    {
+    }
+
+    std::vector<size_t> find()
+    {
+        m_chosen.clear();
+        if (search(0, 0, 0, false))
+            return m_chosen;
+        return {};
+    }
+    bool gaveUp() const { return m_steps > kMaxPartSteps; }
+
+private:
+    bool search(size_t from, long long volume, long long profit, bool atClose)
+    {
+        if (volume == m_volume)
+            return profit == m_profit && atClose;
+        for (size_t i = from; i < m_candidates.size(); ++i) {
+            if (++m_steps > kMaxPartSteps)
+                return false;
+            const Candidate &c = m_candidates[i];
+            if (volume + c.volume > m_volume)
+                continue;
+            m_chosen.push_back(c.deal);
+            if (search(i + 1, volume + c.volume, profit + c.profit, atClose || c.atClose))
+                return true;
+            m_chosen.pop_back();
+        }
+        return false;
+    }
+
+    const std::vector<Candidate> &m_candidates;
+    long long m_volume;
+    long long m_profit;
+    long long m_steps = 0;
+    std::vector<size_t> m_chosen;
+};
+
+// Which position each closing deal belongs to.
+class DealLinker {
+public:
+    explicit DealLinker(const Mt5Report &report) : m_report(report)
+    {
+        m_positionOf.assign(report.deals.size(), -1);
+        for (size_t i = 0; i < report.deals.size(); ++i)
+            if (report.deals[i].isClosing())
+                m_closingBySymbol[report.deals[i].symbol].push_back(i);
+    }
+
+    /// The position (index in the report) of each deal, -1 for none.
+    const std::vector<int> &link(QStringList *notes);
+
+private:
+    bool fits(const Mt5Position &p, const Mt5Deal &d) const
+    {
+        const bool opposite = (p.type == QLatin1String("buy") && d.type == QLatin1String("sell")) ||
+                              (p.type == QLatin1String("sell") && d.type == QLatin1String("buy"));
+        return opposite && p.openTime <= d.time && d.time <= p.closeTime;
+    }
+    std::vector<size_t> freeCandidates(const Mt5Position &p) const
+    {
+        std::vector<size_t> out;
+        const auto it = m_closingBySymbol.find(p.symbol);
+        if (it == m_closingBySymbol.end())
+            return out;
+        for (const size_t i : it->second)
+            if (m_positionOf[i] < 0 && fits(p, m_report.deals[i]))
+                out.push_back(i);
+        return out;
+    }
+
+    const Mt5Report &m_report;
+    std::map<QString, std::vector<size_t>> m_closingBySymbol; // in Deals order
+    std::vector<int> m_positionOf;
+};
+
+const std::vector<int> &DealLinker::link(QStringList *notes)
+{
+    const std::vector<Mt5Position> &positions = m_report.positions;
+    std::vector<size_t> byOpen(positions.size());
+    for (size_t k = 0; k < byOpen.size(); ++k)
+        byOpen[k] = k;
+    std::stable_sort(byOpen.begin(), byOpen.end(), [&](size_t a, size_t b) {
+        return positions[a].openTime < positions[b].openTime;
+    });
+
+    // First the positions closed by one deal, then those closed in parts from what is left.
+    std::vector<size_t> inParts;
+    for (const size_t k : byOpen) {
+        const Mt5Position &p = positions[k];
+        const auto closePrice = ParseNumber(p.closePrice, QLatin1Char('.'));
+        bool linked = false;
+        for (const size_t i : freeCandidates(p)) {
+            const Mt5Deal &d = m_report.deals[i];
+            if (d.time == p.closeTime && volumeUnits(d.volume) == volumeUnits(p.volume) &&
+                cents(d.profit) == cents(p.profit) &&
+                ParseNumber(d.price, QLatin1Char('.')) == closePrice) {
+                m_positionOf[i] = int(k);
+                linked = true;
+                break;
+            }
+        }
+        if (!linked)
+            inParts.push_back(k);
+    }
+    for (const size_t k : inParts) {
+        const Mt5Position &p = positions[k];
+        std::vector<Candidate> candidates;
+        bool anyAtClose = false;
+        for (const size_t i : freeCandidates(p)) {
+            const Mt5Deal &d = m_report.deals[i];
+            if (d.volume <= 0 || candidates.size() >= kMaxPartCandidates)
+                continue;
+            const bool atClose = d.time == p.closeTime;
+            anyAtClose = anyAtClose || atClose;
+            candidates.push_back({i, volumeUnits(d.volume), cents(d.profit), atClose});
+        }
+        PartSearch search(candidates, volumeUnits(p.volume), cents(p.profit));
+        const std::vector<size_t> parts = anyAtClose ? search.find() : std::vector<size_t>();
+        if (parts.empty()) {
+            notes->append(
+                QStringLiteral("%1: позиция %2 (%3): %4 — позиция не взята")
+                    .arg(p.place.describe(), p.ticket, p.symbol,
+                         search.gaveUp()
+                             ? QStringLiteral("слишком много сделок, подходящих ей по времени")
+                             : QStringLiteral("в таблице сделок нет закрывающих её сделок")));
+            continue;
+        }
+        for (const size_t i : parts)
+            m_positionOf[i] = int(k);
+    }
+    return m_positionOf;
+}
+
+QString upper(const QString &symbol)
+{
+    return symbol.toUpper();
+}
+
+QString priceOrZero(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+QString money(double value)
+{
+    return FormatMoney(value, QLatin1Char('.'));
+}
+
+// "YYYY.MM.DD HH:MM:SS" as its date and its time.
+QString dateOf(const QString &time)
+{
+    return time.section(QLatin1Char(' '), 0, 0);
+}
+QString clockOf(const QString &time)
+{
+    return time.section(QLatin1Char(' '), 1);
+}
+
+struct PendingRow {
+    QString time;
+    QStringList cells;
+};
+
+// What a deal changes the Balance column by: a credit deal moves the credit, not the balance.
+double balanceChange(const Mt5Deal &d)
+{
+    return d.type == QLatin1String("credit") ? 0.0 : d.amount();
+}
+
+bool isUnfilledPending(const Mt5Order &o)
+{
+    const bool pendingType =
+        o.type.contains(QLatin1String("limit")) || o.type.contains(QLatin1String("stop"));
+    const bool ended = o.state == QLatin1String("canceled") || o.state == QLatin1String("expired");
+    return pendingType && ended && o.filledVolume == 0;
+}
+
+} // namespace
+
+Mt5Trades TradesOfMt5Report(const Mt5Report &report)
+{
+    Mt5Trades out;
+    out.notes = report.notes;
+    QStringList linkNotes;
+    DealLinker linker(report);
+    const std::vector<int> &positionOf = linker.link(&linkNotes);
+
+    // Deleted pending orders, by the time they were canceled or expired.
+    std::vector<PendingRow> pending;
+    for (const Mt5Order &o : report.orders) {
+        if (!isUnfilledPending(o))
+            continue;
+        const QString price = o.price.section(QLatin1Char('/'), 0, 0).trimmed();
+        const QString size = o.volumeText.section(QLatin1Char('/'), 0, 0).trimmed();
+        const bool buy = o.type.startsWith(QLatin1String("buy"));
+        pending.push_back(
+            {o.time,
+             {o.ticket, dateOf(o.openTime), clockOf(o.openTime),
+              buy ? QStringLiteral("BUYSTOP ") : QStringLiteral("SELLSTOP"), size, upper(o.symbol),
+              price, priceOrZero(o.stopLoss), priceOrZero(o.takeProfit), dateOf(o.time),
+              clockOf(o.time), price, QStringLiteral("0.00"), QStringLiteral("0.00")}});
+    }
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const PendingRow &a, const PendingRow &b) { return a.time < b.time; });
+
+    StatementTableBuilder rows;
+    rows.reserve(report.deals.size() + pending.size() + 1, (report.deals.size() + 8) * 128);
+    rows.addRow(StatementHeaderCells());
+    size_t nextPending = 0;
+    int closingSoFar = 0;
+    bool sawTrade = false;
+    double balance = report.deals.empty() || !report.deals.front().balance
+                         ? 0.0
+                         : *report.deals.front().balance - balanceChange(report.deals.front());
+    out.account.broughtForward = roundedToCents(balance);
+    QString firstClose;
+    for (size_t i = 0; i < report.deals.size(); ++i) {
+        const Mt5Deal &d = report.deals[i];
+        if (!d.isTrade()) {
+            BalanceOperation op;
+            op.kind = d.type == QLatin1String("credit") ? BalanceOperation::Credit
+                                                        : BalanceOperation::Balance;
+            op.ticket = d.ticket;
+            op.time = d.time;
+            op.amount = d.amount();
+            op.comment = d.comment;
+            out.account.operations.push_back(std::move(op));
+            balance = d.balance.value_or(balance + balanceChange(d));
+            continue;
+        }
+        if (!sawTrade) {
+            sawTrade = true;
+            out.openingDeals.balanceBefore =
+                roundedToCents(d.balance ? *d.balance - d.amount() : balance);
+        }
+        balance = d.balance.value_or(balance + d.amount());
+        if (!d.isClosing()) {
+            out.openingDeals.deals.push_back({d.ticket, d.time, d.amount(), closingSoFar});
+            continue;
+        }
+        ++closingSoFar;
+        if (firstClose.isEmpty())
+            firstClose = d.time;
+        while (nextPending < pending.size() && pending[nextPending].time < d.time)
+            rows.addRow(pending[nextPending++].cells);
+        const int k = positionOf[i];
+        const Mt5Position *p = k >= 0 ? &report.positions[size_t(k)] : nullptr;
+        if (!p)
+            linkNotes.append(
+                QStringLiteral("%1: сделка %2 (%3 %4 %5) не подходит ни к одной "
+                               "позиции — взята со своим временем и ценой как "
+                               "открытием")
+                    .arg(d.place.describe(), d.ticket, d.type, d.volumeText, d.symbol));
+        // A deal without its position closed a position of the other side.
+        const bool buy = p ? p->type == QLatin1String("buy") : d.type == QLatin1String("sell");
+        const QString &openTime = p ? p->openTime : d.time;
+        rows.addRow(QStringList{
+            p ? p->ticket : d.ticket, dateOf(openTime), clockOf(openTime),
+            buy ? QStringLiteral("BUY") : QStringLiteral("SELL"), d.volumeText, upper(d.symbol),
+            p ? p->openPrice : d.price, p ? priceOrZero(p->stopLoss) : QStringLiteral("0"),
+            p ? priceOrZero(p->takeProfit) : QStringLiteral("0"), dateOf(d.time), clockOf(d.time),
+            d.price, money(d.swap), money(d.amount())});
+    }
+    while (nextPending < pending.size())
+        rows.addRow(pending[nextPending++].cells);
+    if (!sawTrade)
+        out.openingDeals.balanceBefore = roundedToCents(balance);
+    out.table = rows.finish();
+
+    double early = 0;
+    for (const BalanceOperation &op : out.account.operations)
+        if (firstClose.isEmpty() || op.time < firstClose)
+            early += op.amount;
+    out.account.startingBalance = roundedToCents(out.account.broughtForward + early);
+
+    const int shown = std::min<int>(int(linkNotes.size()), kMaxNotes);
+    out.notes.append(linkNotes.mid(0, shown));
+    if (linkNotes.size() > shown)
+        out.notes.append(
+            QStringLiteral("… и ещё замечаний к сделкам: %1").arg(linkNotes.size() - shown));
+    return out;
+}
