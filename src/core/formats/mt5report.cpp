@@ -280,7 +280,6 @@ private:
     const std::vector<SourceRow> &rows() const { return m_source.rows; }
     std::vector<LabelPair> labelPairs(const SourceRow &row) const;
     bool isHeading(const SourceRow &row) const;
-    bool isTitle(const SourceRow &row) const;
     Section sectionAfter(size_t heading, size_t *headerRow) const;
     bool headerFits(const SourceRow &header, const TableLayout &layout) const;
     bool takeFields(const SourceRow &row, const TableLayout &layout,
@@ -320,11 +319,6 @@ bool ReportParser::isHeading(const SourceRow &row) const
         return false;
     const QString &text = row.cells[0];
     return !isLabel(text) && !isDateTime(text) && !numberOf(text);
-}
-
-bool ReportParser::isTitle(const SourceRow &row) const
-{
-    return isHeading(row);
 }
 
 bool ReportParser::headerFits(const SourceRow &header, const TableLayout &layout) const
@@ -593,7 +587,7 @@ bool ReportParser::beginsLikeReport()
         if (nonEmptyCount(row) == 0)
             continue;
         if (!titled) {
-            if (!isTitle(row))
+            if (!isHeading(row)) // the title stands alone like a heading
                 return false;
             titled = true;
             continue;

@@ -1,6 +1,7 @@
 // Reading Trade History Reports: the seven real files, and reports damaged or edited by hand.
 #include "formats/mt5report.h"
 #include "mt5reports.h"
+#include "zipfixture.h"
 
 #include <QTest>
 
@@ -69,6 +70,23 @@ QByteArray report02Utf8()
     return Mt5HtmlAsUtf8(Mt5ReportBytes(QStringLiteral("report-02.html")));
 }
 
+// A workbook that is no report: a price list.
+QByteArray otherWorkbook()
+{
+    return OneSheetWorkbook("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                            "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c>"
+                            "<c r=\"B2\"><v>1.1</v></c></row>",
+                            "<si><t>Prices</t></si><si><t>EURUSD:</t></si>");
+}
+
+// A workbook whose one sheet unpacks to 16 MB of zeros from a few kilobytes.
+QByteArray zipBomb()
+{
+    return ZipOf({{QStringLiteral("xl/workbook.xml"), WorkbookXml({QStringLiteral("Sheet1")})},
+                  {QStringLiteral("xl/_rels/workbook.xml.rels"), WorkbookRels(1, false)},
+                  {QStringLiteral("xl/worksheets/sheet1.xml"), QByteArray(16 << 20, '\0')}});
+}
+
 } // namespace
 
 void TestMt5Report::initTestCase()
@@ -91,6 +109,8 @@ void TestMt5Report::recognised_data()
     QTest::newRow("made by the terminal but no account line")
         << edited(report02Utf8(), "1000102&nbsp;(JPY", "x&nbsp;(JPY") << false;
     QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("a workbook of another kind") << otherWorkbook() << false;
+    QTest::newRow("a zip bomb") << zipBomb() << false;
 }
 
 void TestMt5Report::recognised()
@@ -347,6 +367,12 @@ void TestMt5Report::notAReport_data()
     QTest::newRow("a damaged Excel file")
         << Mt5ReportBytes(QStringLiteral("report-07.xlsx")).left(10000)
         << QStringLiteral("файл Excel повреждён");
+    QTest::newRow("a workbook of another kind")
+        << otherWorkbook() << QStringLiteral("не отчёт терминала «История торговли»");
+    QTest::newRow("a zip bomb") << zipBomb() << QStringLiteral("файл Excel не прочитан");
+    QTest::newRow("a zip without a workbook")
+        << ZipOf({{QStringLiteral("report.html"), report02Utf8()}})
+        << QStringLiteral("нет книги Excel");
     QTest::newRow("a web page") << QByteArray("<html><body><table><tr><td>1</td></tr></table>")
                                 << QStringLiteral("не торговым терминалом");
 }

@@ -1,16 +1,9 @@
 // Reading .xlsx sheets: real workbooks, the cell kinds, and archives that must be refused.
 #include "formats/xlsxsheets.h"
+#include "zipfixture.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTest>
-
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
-
-#include <utility>
-#include <vector>
 
 class TestXlsxSheets : public QObject {
     Q_OBJECT
@@ -32,78 +25,12 @@ private Q_SLOTS:
 
 namespace {
 
-using Parts = std::vector<std::pair<QString, QByteArray>>;
-
 QByteArray readFile(const QString &name)
 {
     QFile file(QStringLiteral(TEST_DATA_DIR "/mt5/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing test file");
     return file.readAll();
-}
-
-// A zip archive of the given parts, made with QuaZip.
-QByteArray zipOf(const Parts &parts)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdCreate))
-        qFatal("cannot create a zip");
-    for (const auto &[name, data] : parts) {
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
-            qFatal("cannot add to a zip");
-        file.write(data);
-        file.close();
-    }
-    zip.close();
-    return bytes;
-}
-
-const char kMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const char kRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-QByteArray workbookXml(const QStringList &sheetNames)
-{
-    QByteArray xml = QByteArray("<?xml version=\"1.0\"?><workbook xmlns=\"") + kMain +
-                     "\" xmlns:r=\"" + kRel + "\"><sheets>";
-    for (int i = 0; i < sheetNames.size(); ++i)
-        xml += "<sheet name=\"" + sheetNames[i].toUtf8() + "\" sheetId=\"" +
-               QByteArray::number(i + 1) + "\" r:id=\"rId" + QByteArray::number(i + 1) + "\"/>";
-    return xml + "</sheets></workbook>";
-}
-
-QByteArray workbookRels(int sheets, bool sharedStrings)
-{
-    QByteArray xml = "<?xml version=\"1.0\"?><Relationships "
-                     "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    for (int i = 1; i <= sheets; ++i)
-        xml += "<Relationship Id=\"rId" + QByteArray::number(i) + "\" Type=\"" + kRel +
-               "/worksheet\" Target=\"worksheets/sheet" + QByteArray::number(i) + ".xml\"/>";
-    if (sharedStrings)
-        xml += QByteArray("<Relationship Id=\"rId99\" Type=\"") + kRel +
-               "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
-    return xml + "</Relationships>";
-}
-
-QByteArray sheetXml(const QByteArray &rows)
-{
-    return QByteArray("<?xml version=\"1.0\"?><worksheet xmlns=\"") + kMain + "\"><sheetData>" +
-           rows + "</sheetData></worksheet>";
-}
-
-// A workbook of one sheet holding `rows`, with `strings` as its shared strings part.
-QByteArray oneSheetBook(const QByteArray &rows, const QByteArray &strings = QByteArray())
-{
-    Parts parts{{QStringLiteral("xl/workbook.xml"), workbookXml({QStringLiteral("Data")})},
-                {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels(1, !strings.isEmpty())},
-                {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)}};
-    if (!strings.isEmpty())
-        parts.push_back({QStringLiteral("xl/sharedStrings.xml"),
-                         QByteArray("<?xml version=\"1.0\"?><sst xmlns=\"") + kMain + "\">" +
-                             strings + "</sst>"});
-    return zipOf(parts);
 }
 
 QByteArray utf16WithMark(const QByteArray &utf8)
@@ -233,7 +160,7 @@ void TestXlsxSheets::cellKinds()
     QFETCH(QByteArray, rows);
     QFETCH(QByteArray, strings);
     QFETCH(QStringList, expected);
-    const XlsxSheets book = ReadXlsxSheets(oneSheetBook(rows, strings));
+    const XlsxSheets book = ReadXlsxSheets(OneSheetWorkbook(rows, strings));
     QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
     QCOMPARE(book.sheets.size(), size_t(1));
     QCOMPARE(book.sheets[0].name, QStringLiteral("Data"));
@@ -255,14 +182,15 @@ void TestXlsxSheets::partEncodings()
 {
     QFETCH(bool, utf16);
     auto encode = [&](const QByteArray &xml) { return utf16 ? utf16WithMark(xml) : xml; };
-    const QByteArray strings = QByteArray("<?xml version=\"1.0\"?><sst xmlns=\"") + kMain +
+    const QByteArray strings = QByteArray("<?xml version=\"1.0\"?><sst xmlns=\"") +
+                               SpreadsheetNamespace() +
                                "\"><si><t>Název účtu: ポジション</t></si></sst>";
-    const QByteArray book = zipOf(
-        {{QStringLiteral("xl/workbook.xml"), encode(workbookXml({QString::fromUtf8("Pozície")}))},
-         {QStringLiteral("xl/_rels/workbook.xml.rels"), encode(workbookRels(1, true))},
+    const QByteArray book = ZipOf(
+        {{QStringLiteral("xl/workbook.xml"), encode(WorkbookXml({QString::fromUtf8("Pozície")}))},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"), encode(WorkbookRels(1, true))},
          {QStringLiteral("xl/sharedStrings.xml"), encode(strings)},
          {QStringLiteral("xl/worksheets/sheet1.xml"),
-          encode(sheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"))}});
+          encode(SheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"))}});
     const XlsxSheets read = ReadXlsxSheets(book);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QCOMPARE(read.sheets[0].name, QString::fromUtf8("Pozície"));
@@ -277,28 +205,28 @@ void TestXlsxSheets::refused_data()
                                << QStringLiteral("повреждён");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("повреждён");
     QTest::newRow("a zip without a workbook")
-        << zipOf({{QStringLiteral("hello.txt"), QByteArray("hello")}})
+        << ZipOf({{QStringLiteral("hello.txt"), QByteArray("hello")}})
         << QStringLiteral("нет книги Excel");
     const QByteArray dtd = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a "
                            "\"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
                            "<worksheet xmlns=\"" +
-                           QByteArray(kMain) +
+                           QByteArray(SpreadsheetNamespace()) +
                            "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&b;"
                            "</t></is></c></row></sheetData></worksheet>";
     QTest::newRow("a document type declaration")
-        << zipOf({{QStringLiteral("xl/workbook.xml"), workbookXml({QStringLiteral("S")})},
-                  {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels(1, false)},
+        << ZipOf({{QStringLiteral("xl/workbook.xml"), WorkbookXml({QStringLiteral("S")})},
+                  {QStringLiteral("xl/_rels/workbook.xml.rels"), WorkbookRels(1, false)},
                   {QStringLiteral("xl/worksheets/sheet1.xml"), dtd}})
         << QStringLiteral("DOCTYPE");
-    QTest::newRow("malformed XML") << oneSheetBook("<row r=\"1\"><c r=\"A1\"><v>1</v></row>")
+    QTest::newRow("malformed XML") << OneSheetWorkbook("<row r=\"1\"><c r=\"A1\"><v>1</v></row>")
                                    << QStringLiteral("xl/worksheets/sheet1.xml");
     QTest::newRow("shared string out of range")
-        << oneSheetBook("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>",
-                        "<si><t>only one</t></si>")
+        << OneSheetWorkbook("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>",
+                            "<si><t>only one</t></si>")
         << QStringLiteral("№7");
     QTest::newRow("sheet part missing")
-        << zipOf({{QStringLiteral("xl/workbook.xml"), workbookXml({QStringLiteral("S")})},
-                  {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels(1, false)}})
+        << ZipOf({{QStringLiteral("xl/workbook.xml"), WorkbookXml({QStringLiteral("S")})},
+                  {QStringLiteral("xl/_rels/workbook.xml.rels"), WorkbookRels(1, false)}})
         << QStringLiteral("нет части «xl/worksheets/sheet1.xml»");
 }
 
@@ -316,8 +244,8 @@ void TestXlsxSheets::zipBomb()
     // 16 MB of zeros pack into a few kilobytes: far past 50 times the archive's size.
     const QByteArray zeros(16 << 20, '\0');
     const QByteArray bomb =
-        zipOf({{QStringLiteral("xl/workbook.xml"), workbookXml({QStringLiteral("S")})},
-               {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels(1, false)},
+        ZipOf({{QStringLiteral("xl/workbook.xml"), WorkbookXml({QStringLiteral("S")})},
+               {QStringLiteral("xl/_rels/workbook.xml.rels"), WorkbookRels(1, false)},
                {QStringLiteral("xl/worksheets/sheet1.xml"), zeros}});
     QVERIFY(bomb.size() < (16 << 20) / 50);
     const XlsxSheets book = ReadXlsxSheets(bomb);
@@ -335,8 +263,8 @@ void TestXlsxSheets::lyingDeclaredSize()
     // A part whose headers claim 100 bytes while it unpacks to 16 MB: never read past the claim
     // unnoticed.
     QByteArray bomb =
-        zipOf({{QStringLiteral("xl/workbook.xml"), workbookXml({QStringLiteral("S")})},
-               {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels(1, false)},
+        ZipOf({{QStringLiteral("xl/workbook.xml"), WorkbookXml({QStringLiteral("S")})},
+               {QStringLiteral("xl/_rels/workbook.xml.rels"), WorkbookRels(1, false)},
                {QStringLiteral("xl/worksheets/sheet1.xml"), QByteArray(16 << 20, '\0')}});
     int patched = 0;
     for (qsizetype at = 0; at + 4 <= bomb.size(); ++at) {
