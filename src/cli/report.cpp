@@ -496,68 +496,24 @@ void addSummary(ReportWriter &report, const AccountSummaryResult &r)
         report.addError("summary", title, *r.error);
         return;
     }
-    const SummaryTexts &t = r.texts;
     if (report.json()) {
-        const std::pair<const char *, const QString *> fields[] = {
-            {"trades", &t.trades},
-            {"gross_profit", &t.grossProfit},
-            {"gross_loss", &t.grossLoss},
-            {"net_profit", &t.netProfit},
-            {"profit_factor", &t.profitFactor},
-            {"expected_payoff", &t.expectedPayoff},
-            {"absolute_drawdown", &t.absoluteDrawdown},
-            {"maximal_drawdown", &t.maximalDrawdown},
-            {"maximal_drawdown_percent", &t.maximalDrawdownPercent},
-            {"relative_drawdown_percent", &t.relativeDrawdownPercent},
-            {"relative_drawdown", &t.relativeDrawdown},
-            {"short_positions", &t.shortPositions},
-            {"short_won_percent", &t.shortWonPercent},
-            {"long_positions", &t.longPositions},
-            {"long_won_percent", &t.longWonPercent},
-            {"profit_trades", &t.profitTrades},
-            {"profit_trades_percent", &t.profitTradesPercent},
-            {"loss_trades", &t.lossTrades},
-            {"loss_trades_percent", &t.lossTradesPercent},
-            {"largest_profit_trade", &t.largestProfitTrade},
-            {"largest_loss_trade", &t.largestLossTrade},
-            {"average_profit_trade", &t.averageProfitTrade},
-            {"average_loss_trade", &t.averageLossTrade},
-            {"max_consecutive_wins", &t.maxConsecutiveWins},
-            {"max_consecutive_wins_money", &t.maxConsecutiveWinsMoney},
-            {"max_consecutive_losses", &t.maxConsecutiveLosses},
-            {"max_consecutive_losses_money", &t.maxConsecutiveLossesMoney},
-            {"maximal_consecutive_profit", &t.maximalConsecutiveProfit},
-            {"maximal_consecutive_profit_count", &t.maximalConsecutiveProfitCount},
-            {"maximal_consecutive_loss", &t.maximalConsecutiveLoss},
-            {"maximal_consecutive_loss_count", &t.maximalConsecutiveLossCount},
-            {"average_consecutive_wins", &t.averageConsecutiveWins},
-            {"average_consecutive_losses", &t.averageConsecutiveLosses},
-            {"initial_deposit", &t.initialDeposit},
-            {"deposits", &t.deposits},
-            {"withdrawals", &t.withdrawals},
-            {"credit", &t.credit},
-            {"account_maximal_drawdown", &t.accountMaximalDrawdown},
-            {"account_maximal_drawdown_percent", &t.accountMaximalDrawdownPercent},
-            {"account_relative_drawdown_percent", &t.accountRelativeDrawdownPercent},
-            {"account_relative_drawdown", &t.accountRelativeDrawdown},
-        };
         Json json = Json::object();
-        for (const auto &[key, text] : fields)
-            json.insert(key, *text);
+        for (const Figure &figure : r.texts)
+            for (const FigureNumber &number : figure.numbers)
+                json.insert(number.key, number.text);
         report.addJson("summary", json);
         return;
     }
     // The terminal's layout: a leading word, then three captions each with its value.
     std::vector<QStringList> grid;
-    for (const SummaryLine &line : SummaryLayout(t)) {
+    for (const FigureLine &line : SummaryLayout()) {
         QStringList cells;
-        for (size_t i = 0; i < line.items.size(); ++i) {
-            const SummaryItem &item = line.items[i];
-            const bool lead = i == 0 && !line.lead.isEmpty();
-            cells << (lead                     ? line.lead
-                      : item.caption.isEmpty() ? QString()
-                                               : item.caption + QLatin1Char(':'))
-                  << item.value;
+        for (size_t i = 0; i < line.keys.size(); ++i) {
+            const Figure *figure = FindFigure(r.texts, line.keys[i]);
+            cells << (i == 0 && line.lead ? QString::fromUtf8(line.lead)
+                      : figure            ? figure->caption + QLatin1Char(':')
+                                          : QString())
+                  << (figure ? figure->shown() : QString());
         }
         while (!cells.isEmpty() && cells.last().isEmpty())
             cells.removeLast();

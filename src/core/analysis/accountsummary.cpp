@@ -1,14 +1,97 @@
 // Summary figures: trades in close-time order, runs, the terminal's and the account's drawdowns.
 #include "analysis/accountsummary.h"
 
+#include "analysis/figurerow.h"
 #include "statement/cellreader.h"
-#include "statement/formatmoney.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace {
+
+using Number = std::optional<double>;
+using Row = FigureRow<SummaryFigures>;
+constexpr FigureFormat Money = FigureFormat::Money;
+constexpr FigureFormat Count = FigureFormat::Count;
+constexpr FigureFormat Percent = FigureFormat::Percent;
+
+template <auto member> Number field(const SummaryFigures &f)
+{
+    return double(f.*member);
+}
+
+// `part` in percent of `whole`; 0 when there is no whole.
+template <auto part, auto whole> Number share(const SummaryFigures &f)
+{
+    return f.*whole != 0 ? double(f.*part) / double(f.*whole) * 100.0 : 0.0;
+}
+
+Number profitFactor(const SummaryFigures &f)
+{
+    return f.profitFactor;
+}
+
+using F = SummaryFigures;
+
+// The summary's figures in the report's order; SummaryLayout places them on the block's lines.
+const Row kSummaryFigures[] = {
+    {"Всего сделок", {{{"trades", Count, field<&F::trades>}}}},
+    {"Общая прибыль", {{{"gross_profit", Money, field<&F::grossProfit>}}}},
+    {"Общий убыток", {{{"gross_loss", Money, field<&F::grossLoss>}}}},
+    {"Чистая прибыль", {{{"net_profit", Money, field<&F::netProfit>}}}},
+    {"Прибыльность", {{{"profit_factor", Money, profitFactor}}}},
+    {"Матожидание выигрыша", {{{"expected_payoff", Money, field<&F::expectedPayoff>}}}},
+    {"Абсолютная просадка", {{{"absolute_drawdown", Money, field<&F::absoluteDrawdown>}}}},
+    {"Максимальная просадка (терминал)",
+     {{{"maximal_drawdown", Money, field<&F::maximalDrawdown>},
+       {"maximal_drawdown_percent", Percent, field<&F::maximalDrawdownPercent>}}}},
+    {"Относительная просадка (терминал)",
+     {{{"relative_drawdown_percent", Percent, field<&F::relativeDrawdownPercent>},
+       {"relative_drawdown", Money, field<&F::relativeDrawdown>}}}},
+    {"Короткие позиции (% выигравших)",
+     {{{"short_positions", Count, field<&F::shortPositions>},
+       {"short_won_percent", Percent, share<&F::shortWon, &F::shortPositions>}}}},
+    {"Длинные позиции (% выигравших)",
+     {{{"long_positions", Count, field<&F::longPositions>},
+       {"long_won_percent", Percent, share<&F::longWon, &F::longPositions>}}}},
+    {"Прибыльные сделки (% от всех)",
+     {{{"profit_trades", Count, field<&F::profitTrades>},
+       {"profit_trades_percent", Percent, share<&F::profitTrades, &F::trades>}}}},
+    {"Убыточные сделки (% от всех)",
+     {{{"loss_trades", Count, field<&F::lossTrades>},
+       {"loss_trades_percent", Percent, share<&F::lossTrades, &F::trades>}}}},
+    {"прибыльная сделка", {{{"largest_profit_trade", Money, field<&F::largestProfitTrade>}}}},
+    {"убыточная сделка", {{{"largest_loss_trade", Money, field<&F::largestLossTrade>}}}},
+    {"прибыльная сделка", {{{"average_profit_trade", Money, field<&F::averageProfitTrade>}}}},
+    {"убыточная сделка", {{{"average_loss_trade", Money, field<&F::averageLossTrade>}}}},
+    {"непрерывных выигрышей (прибыль)",
+     {{{"max_consecutive_wins", Count, field<&F::maxConsecutiveWins>},
+       {"max_consecutive_wins_money", Money, field<&F::maxConsecutiveWinsMoney>}}}},
+    {"непрерывных проигрышей (убыток)",
+     {{{"max_consecutive_losses", Count, field<&F::maxConsecutiveLosses>},
+       {"max_consecutive_losses_money", Money, field<&F::maxConsecutiveLossesMoney>}}}},
+    {"непрерывная прибыль (число выигрышей)",
+     {{{"maximal_consecutive_profit", Money, field<&F::maximalConsecutiveProfit>},
+       {"maximal_consecutive_profit_count", Count, field<&F::maximalConsecutiveProfitCount>}}}},
+    {"непрерывный убыток (число проигрышей)",
+     {{{"maximal_consecutive_loss", Money, field<&F::maximalConsecutiveLoss>},
+       {"maximal_consecutive_loss_count", Count, field<&F::maximalConsecutiveLossCount>}}}},
+    {"непрерывный выигрыш",
+     {{{"average_consecutive_wins", Count, field<&F::averageConsecutiveWins>}}}},
+    {"непрерывный проигрыш",
+     {{{"average_consecutive_losses", Count, field<&F::averageConsecutiveLosses>}}}},
+    {"Начальный депозит", {{{"initial_deposit", Money, field<&F::initialDeposit>}}}},
+    {"Пополнения", {{{"deposits", Money, field<&F::deposits>}}}},
+    {"Снятия", {{{"withdrawals", Money, field<&F::withdrawals>}}}},
+    {"Кредит", {{{"credit", Money, field<&F::credit>}}}},
+    {"Максимальная просадка",
+     {{{"account_maximal_drawdown", Money, field<&F::accountMaximalDrawdown>},
+       {"account_maximal_drawdown_percent", Percent, field<&F::accountMaximalDrawdownPercent>}}}},
+    {"Относительная просадка",
+     {{{"account_relative_drawdown_percent", Percent, field<&F::accountRelativeDrawdownPercent>},
+       {"account_relative_drawdown", Money, field<&F::accountRelativeDrawdown>}}}},
+};
 
 struct Trade {
     std::string closeTime; // "YYYY.MM.DD HH:MM:SS", compared as text
@@ -73,11 +156,6 @@ void pickRuns(const std::vector<Run> &runs, bool profit, int *longestCount, doub
     *averageLength = number ? (2 * total + number) / (2 * number) : 0;
 }
 
-QString percentOf(double part, double whole, QChar separator)
-{
-    return FormatMoney(whole != 0 ? part / whole * 100.0 : 0.0, separator);
-}
-
 } // namespace
 
 QString SummaryCaption()
@@ -85,94 +163,30 @@ QString SummaryCaption()
     return QStringLiteral("Сводка");
 }
 
-std::vector<SummaryLine> SummaryLayout(const SummaryTexts &t)
+std::vector<Figure> SummaryFigureTexts(const SummaryFigures *figures, QChar decimalSeparator)
 {
-    // "count (percent%)", "money (percent%)" and the like, as the terminal prints its pairs.
-    auto pair = [](const QString &first, const QString &second) {
-        return QStringLiteral("%1 (%2)").arg(first, second);
+    return ReadFigures(kSummaryFigures, figures, decimalSeparator);
+}
+
+const std::vector<FigureLine> &SummaryLayout()
+{
+    static const std::vector<FigureLine> lines{
+        {nullptr, {"initial_deposit"}},
+        {nullptr, {"deposits", "withdrawals", "credit"}},
+        {nullptr, {"gross_profit", "gross_loss", "net_profit"}},
+        {nullptr, {"profit_factor", "expected_payoff"}},
+        {nullptr, {"absolute_drawdown", "maximal_drawdown", "relative_drawdown_percent"}},
+        {"Счёт с вводом и выводом",
+         {nullptr, "account_maximal_drawdown", "account_relative_drawdown_percent"}},
+        {nullptr, {"trades", "short_positions", "long_positions"}},
+        {nullptr, {nullptr, "profit_trades", "loss_trades"}},
+        {"Самая большая", {nullptr, "largest_profit_trade", "largest_loss_trade"}},
+        {"Средняя", {nullptr, "average_profit_trade", "average_loss_trade"}},
+        {"Максимальное количество", {nullptr, "max_consecutive_wins", "max_consecutive_losses"}},
+        {"Макс.", {nullptr, "maximal_consecutive_profit", "maximal_consecutive_loss"}},
+        {"Средний", {nullptr, "average_consecutive_wins", "average_consecutive_losses"}},
     };
-    auto percent = [](const QString &value) { return value + QLatin1Char('%'); };
-    const SummaryItem none;
-    return {
-        {QString(),
-         {SummaryItem{QStringLiteral("Начальный депозит"), t.initialDeposit, "initial_deposit"},
-          none, none}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Пополнения"), t.deposits, "deposits"},
-          SummaryItem{QStringLiteral("Снятия"), t.withdrawals, "withdrawals"},
-          SummaryItem{QStringLiteral("Кредит"), t.credit, "credit"}}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Общая прибыль"), t.grossProfit, "gross_profit"},
-          SummaryItem{QStringLiteral("Общий убыток"), t.grossLoss, "gross_loss"},
-          SummaryItem{QStringLiteral("Чистая прибыль"), t.netProfit, "net_profit"}}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Прибыльность"), t.profitFactor, "profit_factor"},
-          SummaryItem{QStringLiteral("Матожидание выигрыша"), t.expectedPayoff, "expected_payoff"},
-          none}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Абсолютная просадка"), t.absoluteDrawdown,
-                      "absolute_drawdown"},
-          SummaryItem{QStringLiteral("Максимальная просадка (терминал)"),
-                      pair(t.maximalDrawdown, percent(t.maximalDrawdownPercent)),
-                      "maximal_drawdown"},
-          SummaryItem{QStringLiteral("Относительная просадка (терминал)"),
-                      pair(percent(t.relativeDrawdownPercent), t.relativeDrawdown),
-                      "relative_drawdown_percent"}}},
-        {QStringLiteral("Счёт с вводом и выводом"),
-         {none,
-          SummaryItem{QStringLiteral("Максимальная просадка"),
-                      pair(t.accountMaximalDrawdown, percent(t.accountMaximalDrawdownPercent)),
-                      "account_maximal_drawdown"},
-          SummaryItem{QStringLiteral("Относительная просадка"),
-                      pair(percent(t.accountRelativeDrawdownPercent), t.accountRelativeDrawdown),
-                      "account_relative_drawdown_percent"}}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Всего сделок"), t.trades, "trades"},
-          SummaryItem{QStringLiteral("Короткие позиции (% выигравших)"),
-                      pair(t.shortPositions, percent(t.shortWonPercent)), "short_positions"},
-          SummaryItem{QStringLiteral("Длинные позиции (% выигравших)"),
-                      pair(t.longPositions, percent(t.longWonPercent)), "long_positions"}}},
-        {QString(),
-         {none,
-          SummaryItem{QStringLiteral("Прибыльные сделки (% от всех)"),
-                      pair(t.profitTrades, percent(t.profitTradesPercent)), "profit_trades"},
-          SummaryItem{QStringLiteral("Убыточные сделки (% от всех)"),
-                      pair(t.lossTrades, percent(t.lossTradesPercent)), "loss_trades"}}},
-        {QStringLiteral("Самая большая"),
-         {none,
-          SummaryItem{QStringLiteral("прибыльная сделка"), t.largestProfitTrade,
-                      "largest_profit_trade"},
-          SummaryItem{QStringLiteral("убыточная сделка"), t.largestLossTrade,
-                      "largest_loss_trade"}}},
-        {QStringLiteral("Средняя"),
-         {none,
-          SummaryItem{QStringLiteral("прибыльная сделка"), t.averageProfitTrade,
-                      "average_profit_trade"},
-          SummaryItem{QStringLiteral("убыточная сделка"), t.averageLossTrade,
-                      "average_loss_trade"}}},
-        {QStringLiteral("Максимальное количество"),
-         {none,
-          SummaryItem{QStringLiteral("непрерывных выигрышей (прибыль)"),
-                      pair(t.maxConsecutiveWins, t.maxConsecutiveWinsMoney),
-                      "max_consecutive_wins"},
-          SummaryItem{QStringLiteral("непрерывных проигрышей (убыток)"),
-                      pair(t.maxConsecutiveLosses, t.maxConsecutiveLossesMoney),
-                      "max_consecutive_losses"}}},
-        {QStringLiteral("Макс."),
-         {none,
-          SummaryItem{QStringLiteral("непрерывная прибыль (число выигрышей)"),
-                      pair(t.maximalConsecutiveProfit, t.maximalConsecutiveProfitCount),
-                      "maximal_consecutive_profit"},
-          SummaryItem{QStringLiteral("непрерывный убыток (число проигрышей)"),
-                      pair(t.maximalConsecutiveLoss, t.maximalConsecutiveLossCount),
-                      "maximal_consecutive_loss"}}},
-        {QStringLiteral("Средний"),
-         {none,
-          SummaryItem{QStringLiteral("непрерывный выигрыш"), t.averageConsecutiveWins,
-                      "average_consecutive_wins"},
-          SummaryItem{QStringLiteral("непрерывный проигрыш"), t.averageConsecutiveLosses,
-                      "average_consecutive_losses"}}},
-    };
+    return lines;
 }
 
 AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
@@ -343,49 +357,6 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         }
     }
 
-    SummaryTexts &t = result.texts;
-    auto text = [sep](double v) { return FormatMoney(v, sep); };
-    auto count = [](int n) { return QString::number(n); };
-    t.trades = count(f.trades);
-    t.grossProfit = text(f.grossProfit);
-    t.grossLoss = text(f.grossLoss);
-    t.netProfit = text(f.netProfit);
-    t.profitFactor = f.profitFactor ? text(*f.profitFactor) : QString();
-    t.expectedPayoff = text(f.expectedPayoff);
-    t.absoluteDrawdown = text(f.absoluteDrawdown);
-    t.maximalDrawdown = text(f.maximalDrawdown);
-    t.maximalDrawdownPercent = text(f.maximalDrawdownPercent);
-    t.relativeDrawdownPercent = text(f.relativeDrawdownPercent);
-    t.relativeDrawdown = text(f.relativeDrawdown);
-    t.shortPositions = count(f.shortPositions);
-    t.shortWonPercent = percentOf(f.shortWon, f.shortPositions, sep);
-    t.longPositions = count(f.longPositions);
-    t.longWonPercent = percentOf(f.longWon, f.longPositions, sep);
-    t.profitTrades = count(f.profitTrades);
-    t.profitTradesPercent = percentOf(f.profitTrades, f.trades, sep);
-    t.lossTrades = count(f.lossTrades);
-    t.lossTradesPercent = percentOf(f.lossTrades, f.trades, sep);
-    t.largestProfitTrade = text(f.largestProfitTrade);
-    t.largestLossTrade = text(f.largestLossTrade);
-    t.averageProfitTrade = text(f.averageProfitTrade);
-    t.averageLossTrade = text(f.averageLossTrade);
-    t.maxConsecutiveWins = count(f.maxConsecutiveWins);
-    t.maxConsecutiveWinsMoney = text(f.maxConsecutiveWinsMoney);
-    t.maxConsecutiveLosses = count(f.maxConsecutiveLosses);
-    t.maxConsecutiveLossesMoney = text(f.maxConsecutiveLossesMoney);
-    t.maximalConsecutiveProfit = text(f.maximalConsecutiveProfit);
-    t.maximalConsecutiveProfitCount = count(f.maximalConsecutiveProfitCount);
-    t.maximalConsecutiveLoss = text(f.maximalConsecutiveLoss);
-    t.maximalConsecutiveLossCount = count(f.maximalConsecutiveLossCount);
-    t.averageConsecutiveWins = count(f.averageConsecutiveWins);
-    t.averageConsecutiveLosses = count(f.averageConsecutiveLosses);
-    t.initialDeposit = text(f.initialDeposit);
-    t.deposits = text(f.deposits);
-    t.withdrawals = text(f.withdrawals);
-    t.credit = text(f.credit);
-    t.accountMaximalDrawdown = text(f.accountMaximalDrawdown);
-    t.accountMaximalDrawdownPercent = text(f.accountMaximalDrawdownPercent);
-    t.accountRelativeDrawdownPercent = text(f.accountRelativeDrawdownPercent);
-    t.accountRelativeDrawdown = text(f.accountRelativeDrawdown);
+    result.texts = SummaryFigureTexts(&f, sep);
     return result;
 }
