@@ -106,11 +106,11 @@ Json gridJson(const std::vector<QStringList> &grid)
 }
 
 /// [[x, y, "label"], ...] written straight into the output: curves can hold a million points.
-/// With a curve, labels are the Ticket texts of its rows; without, the point numbers.
-Json pointsJson(const std::vector<double> &values, const TradeCurve *curve,
-                const StatementTable *table)
+/// With a table, labels are the Ticket texts of the curve's rows; without, the point numbers.
+Json pointsJson(const TradeCurve &curve, const StatementTable *table)
 {
-    return Json::deferred([&values, curve, table](JsonOut &sink) {
+    return Json::deferred([&curve, table](JsonOut &sink) {
+        const std::vector<double> &values = curve.values;
         // Points are formatted into a block on the stack and appended a block at a time.
         constexpr size_t kBlock = 1 << 16;
         constexpr size_t kPointRoom = 2 * Json::kNumberChars + 16; // a point without its label
@@ -123,9 +123,9 @@ Json pointsJson(const std::vector<double> &values, const TradeCurve *curve,
         };
         *p++ = '[';
         for (size_t i = 0; i < values.size(); ++i) {
-            const std::string_view label = curve ? curve->labelUtf8(*table, i) : std::string_view();
+            const std::string_view label = table ? curve.labelUtf8(*table, i) : std::string_view();
             const bool inBlock =
-                !curve || (label.size() + kPointRoom < kBlock && Json::isPlain(label));
+                !table || (label.size() + kPointRoom < kBlock && Json::isPlain(label));
             if (size_t(p - block) + kPointRoom + (inBlock ? label.size() : 0) > kBlock)
                 flush();
             if (i) {
@@ -141,7 +141,7 @@ Json pointsJson(const std::vector<double> &values, const TradeCurve *curve,
             p = Json::formatNumber(p, values[i]);
             *p++ = ',';
             *p++ = ' ';
-            if (!curve) {
+            if (!table) {
                 *p++ = '"';
                 std::memmove(p, x, xLength);
                 p += xLength;
@@ -199,7 +199,7 @@ void addStatistics(ReportWriter &report, const StatementTable &table, const Stat
     }
     json.insert("sessions", std::move(sessions));
     if (report.json()) {
-        json.insert("equity", pointsJson(r.equity.values, &r.equity, &table));
+        json.insert("equity", pointsJson(r.equity, &table));
         report.addJson("statistics", json);
         return;
     }
@@ -242,7 +242,7 @@ void addPairs(ReportWriter &report, const PairsResult &r)
     for (const PairCurve &curve : r.curves) {
         Json c = Json::object();
         c.insert("title", curve.title);
-        c.insert("points", pointsJson(curve.values, nullptr, nullptr));
+        c.insert("points", pointsJson(curve.points, nullptr));
         curves.append(std::move(c));
     }
     json.insert("curves", std::move(curves));
@@ -253,7 +253,7 @@ void addPairs(ReportWriter &report, const PairsResult &r)
     QString text = title + QLatin1Char('\n') + RenderTextTable(r.grid);
     QStringList drawn;
     for (const PairCurve &curve : r.curves)
-        drawn.append(QStringLiteral("%1 (%2)").arg(curve.title).arg(curve.values.size()));
+        drawn.append(QStringLiteral("%1 (%2)").arg(curve.title).arg(curve.points.size()));
     text +=
         QStringLiteral("  График профита по валютам: %1\n\n").arg(drawn.join(QStringLiteral(", ")));
     report.addText(text);
@@ -314,9 +314,9 @@ void addRisk(ReportWriter &report, const StatementTable &table, const RiskResult
     if (report.json()) {
         Json json = Json::object();
         json.insert("grid", gridJson(r.grid));
-        json.insert("risk_ratio", pointsJson(r.riskRatio.values, &r.riskRatio, &table));
-        json.insert("risk_share", pointsJson(r.riskShare.values, &r.riskShare, &table));
-        json.insert("shortfall", pointsJson(r.shortfall.values, &r.shortfall, &table));
+        json.insert("risk_ratio", pointsJson(r.riskRatio, &table));
+        json.insert("risk_share", pointsJson(r.riskShare, &table));
+        json.insert("shortfall", pointsJson(r.shortfall, &table));
         report.addJson("risk", json);
         return;
     }

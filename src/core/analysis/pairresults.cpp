@@ -31,7 +31,7 @@ PairsResult CalculatePairs(const StatementTable &table, QChar decimalSeparator)
             const double p = cells.number(r, Column::Profit);
             sums[size_t(k)] += p;
             if (k <= drawn)
-                result.curves[size_t(k) - 1].values.push_back(sums[size_t(k)]);
+                result.curves[size_t(k) - 1].points.append(sums[size_t(k)], r);
             ++counts[size_t(k)];
         }
     });
