@@ -577,6 +577,7 @@ const SectionComputation kSections[] = {
             settings.operations = options.account->operations;
         }
         settings.decimalSeparator = options.decimalSeparator;
+        settings.balanceCurve = false;
         auto r = std::make_shared<AccountSummaryResult>(CalculateAccountSummary(table, settings));
         return [r](ReportWriter &report) { addSummary(report, *r); };
     },

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -93,13 +95,47 @@ const Row kSummaryFigures[] = {
        {"account_relative_drawdown", Money, field<&F::accountRelativeDrawdown>}}}},
 };
 
+// A trade as the figures need it; its close time stays in the table.
 struct Trade {
-    std::string closeTime; // "YYYY.MM.DD HH:MM:SS", compared as text
-    int row;
+    std::uint64_t closeKey; // see closeKey()
     double result;
+    int row;
     bool isShort;
     bool isLong;
 };
+
+constexpr std::uint64_t kNoKey = ~std::uint64_t(0);
+
+// The close time "YYYY.MM.DD" "HH:MM:SS" as the number YYYYMMDDHHMMSS, which orders as the text
+// does; kNoKey for a time written any other way, which is compared as text.
+std::uint64_t closeKey(std::string_view date, std::string_view time)
+{
+    static constexpr std::string_view kShape = "dddd.dd.dd dd:dd:dd";
+    if (date.size() != 10 || time.size() != 8)
+        return kNoKey;
+    std::uint64_t key = 0;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        const char c = i < 10 ? date[i] : i == 10 ? ' ' : time[i - 11];
+        if (kShape[i] != 'd') {
+            if (c != kShape[i])
+                return kNoKey;
+        } else if (c >= '0' && c <= '9') {
+            key = key * 10 + std::uint64_t(c - '0');
+        } else {
+            return kNoKey;
+        }
+    }
+    return key;
+}
+
+// The close time of `row` as the statement shows it, "date time", written into `text`.
+std::string_view closeTimeText(const StatementTable &table, int row, std::string &text)
+{
+    text.assign(table.cellUtf8(row, Column::CloseDate))
+        .append(1, ' ')
+        .append(table.cellUtf8(row, Column::CloseTime));
+    return text;
+}
 
 // Falls below this count as none: balances are sums of cents.
 constexpr double kNoFall = 1e-9;
@@ -123,38 +159,33 @@ struct Drawdowns {
     }
 };
 
-struct Run {
-    bool profit;
-    int count;
-    double sum;
-};
-
-// The maximal (extreme-sum) run and the longest run of one kind, as the terminal picks them.
-void pickRuns(const std::vector<Run> &runs, bool profit, int *longestCount, double *longestSum,
-              double *extremeSum, int *extremeCount, int *averageLength)
-{
-    const double sign = profit ? 1.0 : -1.0;
+// The runs of one kind (profit or loss trades) in order, picked as the terminal picks them: the
+// maximal (extreme-sum) run and the longest run.
+struct RunPicker {
+    double sign; // 1 for profit runs, -1 for loss runs
     bool any = false;
     int total = 0, number = 0;
-    for (const Run &run : runs) {
-        if (run.profit != profit)
-            continue;
-        total += run.count;
+    int longestCount = 0, extremeCount = 0;
+    double longestSum = 0, extremeSum = 0;
+
+    void take(int count, double sum)
+    {
+        total += count;
         ++number;
-        const bool record = !any || sign * run.sum > sign * *extremeSum;
-        if (!any || run.count > *longestCount || (run.count == *longestCount && record)) {
-            *longestCount = run.count;
-            *longestSum = run.sum;
+        const bool record = !any || sign * sum > sign * extremeSum;
+        if (!any || count > longestCount || (count == longestCount && record)) {
+            longestCount = count;
+            longestSum = sum;
         }
         if (record) {
-            *extremeSum = run.sum;
-            *extremeCount = run.count;
+            extremeSum = sum;
+            extremeCount = count;
         }
         any = true;
     }
     // Mean length rounded half away from zero, in whole numbers: (2 total + number) / (2 number).
-    *averageLength = number ? (2 * total + number) / (2 * number) : 0;
-}
+    int averageLength() const { return number ? (2 * total + number) / (2 * number) : 0; }
+};
 
 } // namespace
 
@@ -193,42 +224,48 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
                                              const SummarySettings &settings)
 {
     AccountSummaryResult result;
-    const QChar sep = settings.decimalSeparator;
     std::vector<Trade> trades;
     double start = 0;
     try {
         start = settings.startingBalance
                     ? *settings.startingBalance
                     : ReadIntegerField(settings.initialBalance, QStringLiteral("Начальный баланс"));
-        const CellReader cells(table, sep);
+        const CellReader cells(table, settings.decimalSeparator);
         trades.reserve(size_t(table.rowCount()));
         for (int r = 1; r < table.rowCount(); ++r) {
             const std::string_view type = table.cellUtf8(r, Column::Type);
             if (type == "BUYSTOP " || type == "SELLSTOP")
                 continue;
-            Trade t;
-            const std::string_view date = table.cellUtf8(r, Column::CloseDate),
-                                   time = table.cellUtf8(r, Column::CloseTime);
-            t.closeTime.reserve(date.size() + 1 + time.size());
-            t.closeTime.append(date).append(1, ' ').append(time);
-            t.row = r;
-            t.result = cells.number(r, Column::Profit);
-            t.isShort = type.substr(0, 4) == "SELL";
-            t.isLong = type.substr(0, 3) == "BUY";
-            trades.push_back(std::move(t));
+            trades.push_back({closeKey(table.cellUtf8(r, Column::CloseDate),
+                                       table.cellUtf8(r, Column::CloseTime)),
+                              cells.number(r, Column::Profit), r, type.substr(0, 4) == "SELL",
+                              type.substr(0, 3) == "BUY"});
         }
     } catch (const CellErrorException &e) {
         AccountSummaryResult failed;
         failed.error = e.error();
         return failed;
     }
-    std::stable_sort(trades.begin(), trades.end(),
-                     [](const Trade &a, const Trade &b) { return a.closeTime < b.closeTime; });
+    // Close-time order, equal times in table order.
+    std::string textA, textB;
+    std::sort(trades.begin(), trades.end(), [&](const Trade &a, const Trade &b) {
+        if (a.closeKey != kNoKey && b.closeKey != kNoKey) {
+            if (a.closeKey != b.closeKey)
+                return a.closeKey < b.closeKey;
+        } else if (const int c = closeTimeText(table, a.row, textA)
+                                     .compare(closeTimeText(table, b.row, textB))) {
+            return c < 0;
+        }
+        return a.row < b.row;
+    });
 
     SummaryFigures &f = result.figures;
     f.trades = int(trades.size());
-    std::vector<Run> runs;
-    for (const Trade &t : trades) {
+    RunPicker wins{1.0}, losses{-1.0};
+    int runCount = 0;
+    double runSum = 0;
+    for (size_t i = 0; i < trades.size(); ++i) {
+        const Trade &t = trades[i];
         const bool profit = t.result >= 0;
         if (profit) {
             ++f.profitTrades;
@@ -243,11 +280,13 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         f.shortWon += t.isShort && profit;
         f.longPositions += t.isLong;
         f.longWon += t.isLong && profit;
-        if (!runs.empty() && runs.back().profit == profit) {
-            ++runs.back().count;
-            runs.back().sum += t.result;
-        } else {
-            runs.push_back({profit, 1, t.result});
+        ++runCount;
+        runSum += t.result;
+        // A run ends with the last trade and before a trade of the other kind.
+        if (i + 1 == trades.size() || (trades[i + 1].result >= 0) != profit) {
+            (profit ? wins : losses).take(runCount, runSum);
+            runCount = 0;
+            runSum = 0;
         }
     }
     f.netProfit = f.grossProfit - f.grossLoss;
@@ -256,12 +295,16 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
     f.expectedPayoff = f.trades ? f.netProfit / f.trades : 0.0;
     f.averageProfitTrade = f.profitTrades ? f.grossProfit / f.profitTrades : 0.0;
     f.averageLossTrade = f.lossTrades ? -f.grossLoss / f.lossTrades : 0.0;
-    pickRuns(runs, true, &f.maxConsecutiveWins, &f.maxConsecutiveWinsMoney,
-             &f.maximalConsecutiveProfit, &f.maximalConsecutiveProfitCount,
-             &f.averageConsecutiveWins);
-    pickRuns(runs, false, &f.maxConsecutiveLosses, &f.maxConsecutiveLossesMoney,
-             &f.maximalConsecutiveLoss, &f.maximalConsecutiveLossCount,
-             &f.averageConsecutiveLosses);
+    f.maxConsecutiveWins = wins.longestCount;
+    f.maxConsecutiveWinsMoney = wins.longestSum;
+    f.maximalConsecutiveProfit = wins.extremeSum;
+    f.maximalConsecutiveProfitCount = wins.extremeCount;
+    f.averageConsecutiveWins = wins.averageLength();
+    f.maxConsecutiveLosses = losses.longestCount;
+    f.maxConsecutiveLossesMoney = losses.longestSum;
+    f.maximalConsecutiveLoss = losses.extremeSum;
+    f.maximalConsecutiveLossCount = losses.extremeCount;
+    f.averageConsecutiveLosses = losses.averageLength();
 
     // The terminal's curve: the starting balance, then the trade results.
     {
@@ -298,22 +341,31 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
     }
     std::stable_sort(money.begin(), money.end(),
                      [](const Money &a, const Money &b) { return a.time < b.time; });
+    auto moneyBefore = [&](const Money &m, const Trade &t, bool orSameTime) {
+        const int c = m.time.compare(closeTimeText(table, t.row, textA));
+        return c < 0 || (orSameTime && c == 0);
+    };
     f.initialDeposit = start;
     double broughtForward =
         start; // the starting balance holds the money rows before the first trade
     for (const Money &m : money)
-        if (trades.empty() || m.time < trades.front().closeTime)
+        if (trades.empty() || moneyBefore(m, trades.front(), false))
             broughtForward -= m.amount;
     {
         Drawdowns account;
         double balance = broughtForward, peak = broughtForward, terminalBalance = start;
-        result.curve.reserve(trades.size() + money.size() + 1);
-        result.curve.push_back({balance, peak, terminalBalance, -1});
+        auto addPoint = [&](int row) {
+            if (settings.balanceCurve)
+                result.curve.push_back({balance, peak, terminalBalance, row});
+        };
+        if (settings.balanceCurve)
+            result.curve.reserve(trades.size() + money.size() + 1);
+        addPoint(-1);
         size_t next = 0;
         for (size_t i = 0; i <= trades.size(); ++i) {
             // Money rows up to this trade's close time come first; after the last trade, the rest.
             while (next < money.size() &&
-                   (i == trades.size() || money[next].time <= trades[i].closeTime)) {
+                   (i == trades.size() || moneyBefore(money[next], trades[i], true))) {
                 // Money paid in leaves the fall below the peak as it was; money paid out takes its
                 // share of the fall with it, all of it when the account is emptied.
                 const double amount = money[next].amount;
@@ -323,7 +375,7 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
                 balance += amount;
                 peak = balance + fall;
                 account.take(peak, balance);
-                result.curve.push_back({balance, peak, terminalBalance, -1});
+                addPoint(-1);
                 ++next;
             }
             if (i == trades.size())
@@ -332,7 +384,7 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
             terminalBalance += trades[i].result;
             peak = std::max(peak, balance);
             account.take(peak, balance);
-            result.curve.push_back({balance, peak, terminalBalance, trades[i].row});
+            addPoint(trades[i].row);
         }
         f.accountMaximalDrawdown = account.maximal;
         f.accountMaximalDrawdownPercent = account.maximalPercent;
@@ -357,6 +409,6 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         }
     }
 
-    result.texts = SummaryFigureTexts(&f, sep);
+    result.texts = SummaryFigureTexts(&f, settings.decimalSeparator);
     return result;
 }

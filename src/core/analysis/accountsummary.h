@@ -24,6 +24,8 @@ struct SummarySettings {
     /// The statement's balance and credit rows (deposits, withdrawals, credit).
     std::vector<BalanceOperation> operations;
     QChar decimalSeparator = QLatin1Char('.');
+    /// False leaves the result's curve and drawdown periods empty (the report prints neither).
+    bool balanceCurve = true;
 };
 
 /// The figures as numbers. Trades are the rows that are not deleted pending orders ("BUYSTOP ",

@@ -57,6 +57,16 @@ QStringList textsOf(const AccountSummaryResult &r, std::initializer_list<const c
     return texts;
 }
 
+// The texts of all the summary's numbers, in the report's order.
+QStringList allTexts(const AccountSummaryResult &r)
+{
+    QStringList texts;
+    for (const Figure &figure : r.texts)
+        for (const FigureNumber &number : figure.numbers)
+            texts.append(number.text);
+    return texts;
+}
+
 // The summary's figure for a figure of the terminal's Details block, by its English caption.
 const Figure *figureOfDetail(const QString &caption, const AccountSummaryResult &r)
 {
@@ -196,10 +206,7 @@ void TestAccountSummary::reportTextsOfStatement01()
     const AccountSummaryResult r =
         summaryOfFile(QStringLiteral("statement-01.htm"), QLatin1Char(','));
     // Every number of the report's summary, in its order.
-    QStringList texts;
-    for (const Figure &figure : r.texts)
-        for (const FigureNumber &number : figure.numbers)
-            texts.append(number.text);
+    const QStringList texts = allTexts(r);
     // The terminal's own figures, and the same for the account: its one deposit precedes every
     // trade.
     const QStringList expected{"10",    "81,94",  "36,20", "45,74", "2,26",  "4,57",    "8,56",
@@ -370,6 +377,13 @@ void TestAccountSummary::trueDrawdownWithLaterDepositAndWithdrawal()
     QVERIFY(r.drawdowns[1].recovered);
     QCOMPARE(r.drawdowns[0].depth, 200.0);
     QCOMPARE(r.drawdowns[1].depth, 630.0);
+
+    // Without the curve, as the report asks: the same figures, no points and no periods.
+    settings.balanceCurve = false;
+    const AccountSummaryResult bare = CalculateAccountSummary(table, settings);
+    QVERIFY(!bare.error);
+    QVERIFY(bare.curve.empty() && bare.drawdowns.empty());
+    QCOMPARE(allTexts(bare), allTexts(r));
 }
 
 void TestAccountSummary::peakNotAboveZero()
