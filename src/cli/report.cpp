@@ -367,22 +367,24 @@ void addStreaks(ReportWriter &report, const StreaksResult &r)
                    RenderTextTable(r.losses, 4) + QLatin1Char('\n'));
 }
 
-/// [[t, open, high, low, close, "#rrggbb"], ...], written straight into the output.
-Json candlesJson(const std::vector<QuoteCandle> &candles)
+/// [[t, numbers..., "#rrggbb"], ...] of the candles or marks of a quote chart, written straight
+/// into the output; `numbers` gives an item's prices.
+template <typename Item, typename Numbers>
+Json timedJson(const std::vector<Item> &items, Numbers numbers)
 {
-    return Json::deferred([&candles](JsonOut &sink) {
+    return Json::deferred([&items, numbers](JsonOut &sink) {
         std::string &o = sink.buffer();
         o += '[';
-        for (size_t i = 0; i < candles.size(); ++i) {
-            const QuoteCandle &c = candles[i];
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item &item = items[i];
             o += i ? ", [" : "[";
-            o += std::to_string(c.msecs);
-            for (const double v : {c.open, c.high, c.low, c.close}) {
+            o += std::to_string(item.msecs);
+            for (const double v : numbers(item)) {
                 o += ", ";
                 Json::writeNumber(o, v);
             }
             o += ", ";
-            Json::writeString(o, ColourName(c.colour).toStdString());
+            Json::writeString(o, ColourName(item.colour).toStdString());
             o += ']';
             sink.maybeFlush();
         }
@@ -390,25 +392,16 @@ Json candlesJson(const std::vector<QuoteCandle> &candles)
     });
 }
 
-/// [[t, y, "#rrggbb"], ...], written straight into the output.
+Json candlesJson(const std::vector<QuoteCandle> &candles)
+{
+    return timedJson(candles, [](const QuoteCandle &c) {
+        return std::array<double, 4>{c.open, c.high, c.low, c.close};
+    });
+}
+
 Json marksJson(const std::vector<QuotePoint> &points)
 {
-    return Json::deferred([&points](JsonOut &sink) {
-        std::string &o = sink.buffer();
-        o += '[';
-        for (size_t i = 0; i < points.size(); ++i) {
-            const QuotePoint &p = points[i];
-            o += i ? ", [" : "[";
-            o += std::to_string(p.msecs);
-            o += ", ";
-            Json::writeNumber(o, p.value);
-            o += ", ";
-            Json::writeString(o, ColourName(p.colour).toStdString());
-            o += ']';
-            sink.maybeFlush();
-        }
-        o += ']';
-    });
+    return timedJson(points, [](const QuotePoint &p) { return std::array<double, 1>{p.value}; });
 }
 
 QString utcText(qint64 msecs)
