@@ -20,8 +20,8 @@ private Q_SLOTS:
     void reportTextsOfStatement01();
     void runs_data();
     void runs();
+    void closeTimeOrder_data();
     void closeTimeOrder();
-    void closeTimesWrittenOtherwiseCompareAsText();
     void layoutPlacesEveryFigureOnce();
     void trueDrawdownWithLaterDepositAndWithdrawal();
     void peakNotAboveZero();
@@ -65,6 +65,15 @@ QStringList allTexts(const AccountSummaryResult &r)
         for (const FigureNumber &number : figure.numbers)
             texts.append(number.text);
     return texts;
+}
+
+// The statement row of each point of the balance curve (-1: the start or a money row).
+std::vector<int> curveRows(const AccountSummaryResult &r)
+{
+    std::vector<int> rows;
+    for (const BalancePoint &p : r.curve)
+        rows.push_back(p.row);
+    return rows;
 }
 
 // The summary's figure for a figure of the terminal's Details block, by its English caption.
@@ -267,44 +276,44 @@ void TestAccountSummary::runs()
              losses);
 }
 
-void TestAccountSummary::closeTimeOrder()
+void TestAccountSummary::closeTimeOrder_data()
 {
-    // Listed newest first, and two trades closing at the same second in table order: the runs and
-    // the drawdown follow the close times, equal times keep the listing.
-    const StatementTable table = tradesClosingAt({{"2024.01.05 10:00:00", "30"},
-                                                  {"2024.01.03 09:00:00", "-5"},
-                                                  {"2024.01.03 09:00:00", "-20"},
-                                                  {"2024.01.02 12:00:00", "10"},
-                                                  {"2024.01.01 12:00:00", "-1"}});
-    SummarySettings settings;
-    settings.initialBalance = QStringLiteral("100");
-    const AccountSummaryResult r = CalculateAccountSummary(table, settings);
-    QVERIFY(!r.error);
-    // Balance: 100, 99, 109, 104, 84, 114: the fall from 109 to 84.
-    QCOMPARE(textsOf(r, {"maximal_drawdown", "maximal_drawdown_percent", "absolute_drawdown",
-                         "max_consecutive_losses", "max_consecutive_losses_money"}),
-             (QStringList{"25.00", "22.94", "16.00", "2", "-25.00"}));
-    std::vector<int> rows;
-    for (const BalancePoint &p : r.curve)
-        rows.push_back(p.row);
-    QCOMPARE(rows, (std::vector<int>{-1, 5, 4, 2, 3, 1}));
+    QTest::addColumn<QStringList>("closes"); // in table order, rows 1, 2, ...
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<std::vector<int>>("rows"); // of the balance curve's points
+    // maximal drawdown and percent, absolute drawdown, maximum consecutive losses and money
+    QTest::addColumn<QStringList>("figures");
+    // The runs and the drawdown follow the close times, from 100: 100, 99, 109, 104, 84, 114,
+    // the fall from 109 to 84.
+    QTest::newRow("listed newest first, two trades closing at the same second in table order")
+        << QStringList{"2024.01.05 10:00:00", "2024.01.03 09:00:00", "2024.01.03 09:00:00",
+                       "2024.01.02 12:00:00", "2024.01.01 12:00:00"}
+        << QStringList{"30", "-5", "-20", "10", "-1"} << std::vector<int>{-1, 5, 4, 2, 3, 1}
+        << QStringList{"25.00", "22.94", "16.00", "2", "-25.00"};
+    QTest::newRow("times written otherwise take their place as texts, equal ones in table order")
+        << QStringList{"2024.01.02 9:00:00", "2024.01.02 10:00:00", "2024.01.1 00:00:00",
+                       "2024.01.02 09:00:00", "2024.01.02 9:00:00"}
+        << QStringList{"-1", "-2", "-3", "4", "-5"} << std::vector<int>{-1, 4, 2, 1, 5, 3}
+        << QStringList{"11.00", "10.58", "7.00", "4", "-11.00"};
 }
 
-void TestAccountSummary::closeTimesWrittenOtherwiseCompareAsText()
+void TestAccountSummary::closeTimeOrder()
 {
-    // Times not written "YYYY.MM.DD HH:MM:SS" take their place as texts among the others, and
-    // equal ones keep the listing.
-    const StatementTable table = tradesClosingAt({{"2024.01.02 9:00:00", "1"},
-                                                  {"2024.01.02 10:00:00", "2"},
-                                                  {"2024.01.1 00:00:00", "3"},
-                                                  {"2024.01.02 09:00:00", "4"},
-                                                  {"2024.01.02 9:00:00", "5"}});
-    const AccountSummaryResult r = CalculateAccountSummary(table, SummarySettings{});
+    QFETCH(QStringList, closes);
+    QFETCH(QStringList, results);
+    QFETCH(std::vector<int>, rows);
+    QFETCH(QStringList, figures);
+    std::vector<std::pair<QString, QString>> trades;
+    for (int i = 0; i < closes.size(); ++i)
+        trades.emplace_back(closes[i], results[i]);
+    SummarySettings settings;
+    settings.initialBalance = QStringLiteral("100");
+    const AccountSummaryResult r = CalculateAccountSummary(tradesClosingAt(trades), settings);
     QVERIFY(!r.error);
-    std::vector<int> rows;
-    for (const BalancePoint &p : r.curve)
-        rows.push_back(p.row);
-    QCOMPARE(rows, (std::vector<int>{-1, 4, 2, 1, 5, 3}));
+    QCOMPARE(curveRows(r), rows);
+    QCOMPARE(textsOf(r, {"maximal_drawdown", "maximal_drawdown_percent", "absolute_drawdown",
+                         "max_consecutive_losses", "max_consecutive_losses_money"}),
+             figures);
 }
 
 void TestAccountSummary::layoutPlacesEveryFigureOnce()
