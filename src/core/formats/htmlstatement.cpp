@@ -90,12 +90,13 @@ template <size_t N> bool is(std::string_view text, const char (&literal)[N])
     return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
 }
 
-std::optional<double> numberOf(std::string_view cell)
+// `mayHaveBlank`: false when the table reader knows the cell has no blank.
+std::optional<double> numberOf(std::string_view cell, bool mayHaveBlank = true)
 {
     if (is(cell, "0.00"))
         return 0.0; // most commissions, taxes and swaps
     char buffer[64];
-    if (hasBlank(cell) && cell.size() <= sizeof buffer) {
+    if (mayHaveBlank && hasBlank(cell) && cell.size() <= sizeof buffer) {
         size_t n = 0;
         for (const char c : cell)
             if (c != ' ')
@@ -316,7 +317,7 @@ void StatementReader::takeClosedRow()
 }
 
 // Cell `index` of the row without thousands blanks.
-std::string_view StatementReader::number(int index, std::string &buffer) const
+inline std::string_view StatementReader::number(int index, std::string &buffer) const
 {
     const std::string_view cell = m_rows.cell(index);
     return m_rows.cellMayHaveBlank(index) ? withoutBlanks(cell, buffer) : cell;
@@ -327,9 +328,7 @@ void StatementReader::orderCells(std::string_view type, std::string_view *cells)
 {
     const HtmlTableReader &r = m_rows;
     auto splitTime = [cells](std::string_view text, int dateColumn) {
-        size_t blank = 0;
-        while (blank < text.size() && text[blank] != ' ')
-            ++blank;
+        const size_t blank = std::min(text.find(' '), text.size());
         cells[dateColumn] = text.substr(0, blank);
         cells[dateColumn + 1] = blank < text.size() ? text.substr(blank + 1) : std::string_view();
     };
@@ -363,7 +362,7 @@ void StatementReader::takeTrade(bool buy)
     double result = 0;
     bool onlyProfit = true; // commission, taxes and swap all 0
     for (int c = 10; c < 14; ++c) {
-        const auto value = numberOf(r.cell(c));
+        const auto value = numberOf(r.cell(c), r.cellMayHaveBlank(c));
         if (!value) {
             note(QStringLiteral("тикет %1: «%2» — не число — строка не взята")
                      .arg(qstring(r.cell(0)), qstring(r.cell(c))));

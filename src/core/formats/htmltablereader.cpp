@@ -40,21 +40,29 @@ inline const char *scanText(const char *p, const char *end, unsigned *flags)
     while (end - p >= 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const unsigned stop = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lessThan)));
-        const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blank)));
-        const unsigned low =
-            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, blank), blank)));
-        const unsigned marks = unsigned(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(x, ampersand), _mm_cmpeq_epi8(x, noBreakLead))));
-        const unsigned high = unsigned(_mm_movemask_epi8(x));
-        // Other white space, references, no-break spaces, and a blank right after a blank.
-        const unsigned odd =
-            (low & ~blanks) | marks | (blanks & ((blanks << 1) | (blankBefore ? 1u : 0u)));
         const unsigned before = stop ? (stop & (0u - stop)) - 1 : 0xFFFFu; // bits before the '<'
-        *flags |= ((odd & before) ? NeedsCleaning : 0u) | ((blanks & before) ? HasBlank : 0u) |
-                  ((high & before) ? HasNonAscii : 0u);
+        // White space, control characters, '&' and bytes outside ASCII: most texts have none,
+        // and then nothing more is to be found out.
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(x, blank), blank);
+        const unsigned special =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, ampersand)))) |
+            unsigned(_mm_movemask_epi8(x));
+        if (special & before) {
+            const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blank)));
+            const unsigned marks = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(x, ampersand), _mm_cmpeq_epi8(x, noBreakLead))));
+            const unsigned high = unsigned(_mm_movemask_epi8(x));
+            // Other white space, references, no-break spaces, and a blank right after a blank.
+            const unsigned odd = (unsigned(_mm_movemask_epi8(low)) & ~blanks) | marks |
+                                 (blanks & ((blanks << 1) | (blankBefore ? 1u : 0u)));
+            *flags |= ((odd & before) ? NeedsCleaning : 0u) | ((blanks & before) ? HasBlank : 0u) |
+                      ((high & before) ? HasNonAscii : 0u);
+            blankBefore = (blanks >> 15) & 1u;
+        } else {
+            blankBefore = false;
+        }
         if (stop)
             return p + __builtin_ctz(stop);
-        blankBefore = (blanks >> 15) & 1u;
         p += 16;
     }
 #endif
@@ -478,7 +486,8 @@ void HtmlTableReader::readPlainCells()
                 const char *close = findByte(stop + 1, end, *stop);
                 if (close == end)
                     break;
-                stop = scanTagStop(close + 1, end);
+                // Mostly the last value, its '>' right after it.
+                stop = end - close > 1 && close[1] == '>' ? close + 1 : scanTagStop(close + 1, end);
             }
             if (stop < end && *stop == '>') {
                 text = stop + 1;

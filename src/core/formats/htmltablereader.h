@@ -55,8 +55,8 @@ public:
     std::string_view cell(int index) const
     {
         const CellRef &c = m_cells[size_t(index)];
-        return c.inScratch ? std::string_view(m_scratch).substr(c.begin, c.length)
-                           : m_text.substr(c.begin, c.length);
+        return std::string_view((c.inScratch ? m_scratch.data() : m_text.data()) + c.begin,
+                                c.length);
     }
     /// False when cell `index` surely holds no blank (a quick test before removing blanks).
     bool cellMayHaveBlank(int index) const { return m_cells[size_t(index)].mayHaveBlank; }
