@@ -119,6 +119,18 @@ inline const char *findByte(const char *p, const char *end, char c)
     return p;
 }
 
+// Where the last character of text[0, end) begins when the bytes before `end` may be part of one
+// (not ASCII), else `end`: a place where UTF-8 text can be divided without dividing a character.
+size_t characterStart(std::string_view text, size_t end)
+{
+    if (end == 0 || static_cast<unsigned char>(text[end - 1]) < 0x80)
+        return end;
+    for (size_t at = end; at-- > 0 && end - at <= 4;)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+            return at; // ASCII or the first byte of a character
+    return end;        // only continuation bytes: no UTF-8 either way
+}
+
 // The number of line feeds in [p, end): sixteen bytes at a time, counted in byte lanes.
 size_t countLineFeeds(const char *p, const char *end)
 {
@@ -333,9 +345,9 @@ bool HtmlTableReader::takeChunk()
 
 // When asked to, checks the bytes before `end` for UTF-8 (those let go of next, or with `last`
 // the rest of the text), and stops the reading once a cell's text held bytes outside ASCII in a
-// text not all UTF-8. The reading goes on from a row start or from just after a tag, a comment
-// or a lone '<', between ASCII bytes that no character spans: the text checked in such parts
-// is valid when the whole is.
+// text not all UTF-8. The reading goes on from where a row or a tag begins, just after a tag, a
+// comment or a lone '<', or where a character begins: places that divide no character, so the
+// parts checked one by one are valid just when the whole text is.
 void HtmlTableReader::checkUtf8(size_t end, bool last)
 {
     if (!m_how.checkUtf8 || (last && !m_nonAsciiText))
@@ -564,8 +576,13 @@ bool HtmlTableReader::readRow()
             addSegment(m_pos, lt);
         }
         m_pos = lt;
-        if (lt == n)
+        if (lt == n) {
+            // Text outside rows is passed over: only its last character, which may go on in the
+            // next chunk, is kept (so a long text there takes no more room than a chunk).
+            if (!inRow)
+                outsideRows = std::max(outsideRows, characterStart(m_text, n));
             break;
+        }
         const char c1 = lt + 1 < n ? data[lt + 1] : '\0';
         if (c1 == '!' || c1 == '?') {
             if (StartsWithNoCase(m_text, lt, "<!--")) {

@@ -75,7 +75,7 @@ private:
         bool inScratch = false;
         bool mayHaveBlank = true;
     };
-    // A piece of a cell's text: bytes of the source, or one blank (a <br>) when begin == npos.
+    // A part of a cell's text: bytes of the source, or one blank (a <br>) when begin == npos.
     struct Segment {
         size_t begin;
         size_t end;

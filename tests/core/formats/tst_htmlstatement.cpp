@@ -40,6 +40,7 @@ private Q_SLOTS:
     void chunks();
     void rowAcrossChunks();
     void noteLineAfterChunks();
+    void heldTextStaysSmall();
     void utf8Check_data();
     void utf8Check();
     void failingSource();
@@ -556,7 +557,7 @@ void TestHtmlStatement::chunks_data()
         << statementWith(kTradeRow + "<tr><td title=\"x> <tr \">103</td></tr>" + second) << tiny;
     QTest::newRow("row start in a script")
         << statementWith(kTradeRow + "<script>a = '<tr >';</script>" + second) << tiny;
-    QTest::newRow("tag names cut by a chunk's end")
+    QTest::newRow("tag names running past a chunk's end")
         << statementWith(kTradeRow + "<tr><td>1<track></td></tr><trx>" + second + "</tbody>")
         << tiny;
     QByteArray missing = second;
@@ -567,7 +568,8 @@ void TestHtmlStatement::chunks_data()
                          "colspan=10>Пополнение</td><td>100.00</td></tr>" +
                          kTradeRow)
         << tiny;
-    QTest::newRow("cut inside a row") << statementWith(kTradeRow + second).chopped(200) << tiny;
+    QTest::newRow("file ending inside a row")
+        << statementWith(kTradeRow + second).chopped(200) << tiny;
 }
 
 void TestHtmlStatement::chunks()
@@ -639,6 +641,27 @@ void TestHtmlStatement::noteLineAfterChunks()
     }
 }
 
+void TestHtmlStatement::heldTextStaysSmall()
+{
+    // The reader asks the source for a chunk at a time, more only while a row runs on past what
+    // it holds: a megabyte of text between the rows and two thousand rows are read 4 KiB at a
+    // time.
+    const QByteArray text = QByteArray("Plain text, no markup. ").repeated(50000);
+    const QByteArray html = statementWith(generatedRows(1000) + text + generatedRows(1000, 5000));
+    ByteSource memory = MemoryByteSource(viewOf(html));
+    size_t largest = 0;
+    const ByteSource source = [&](char *into, size_t size) {
+        largest = std::max(largest, size);
+        return memory(into, size);
+    };
+    HtmlReading how;
+    how.chunkBytes = 4096;
+    const HtmlStatement read = ReadHtmlStatement(source, how);
+    QVERIFY(read.table);
+    QCOMPARE(read.table->rowCount(), 1 + 2000);
+    QCOMPARE(largest, size_t(4096));
+}
+
 void TestHtmlStatement::utf8Check_data()
 {
     QTest::addColumn<QByteArray>("html");
@@ -662,6 +685,12 @@ void TestHtmlStatement::utf8Check_data()
         << statementWith(deposit(russian) + kTradeRow + "<!-- " + cp1251 + " -->") << false;
     QTest::newRow("UTF-8 between the rows")
         << statementWith(deposit(russian) + russian + kTradeRow + russian) << true;
+    // Text between rows longer than the chunks is let go of a chunk at a time, never inside a
+    // character.
+    QTest::newRow("long UTF-8 text between the rows")
+        << statementWith(deposit(russian) + (russian + ' ').repeated(500) + kTradeRow) << true;
+    QTest::newRow("long Windows-1251 text between the rows")
+        << statementWith(deposit(russian) + (cp1251 + ' ').repeated(500) + kTradeRow) << false;
 }
 
 void TestHtmlStatement::utf8Check()

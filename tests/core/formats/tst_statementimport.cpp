@@ -281,7 +281,7 @@ void TestStatementImport::largeFiles()
 void TestStatementImport::progressCanCancelEveryStage_data()
 {
     QTest::addColumn<QByteArray>("content");
-    // 20 MB: read in three pieces, then decoded and split.
+    // 20 MB: read 8 MiB at a time, then decoded and split.
     const QByteArray line = "1001;2010.05.24;10:00:00;BUY;0.10;EURUSD;1.2000;1.1950;1.2100;"
                             "2010.05.24;12:00:00;1.2100;0.00;12.50;\r\n";
     QTest::newRow("semicolon") << "h;\r\n" + line.repeated(20 * 1000 * 1000 / line.size());
