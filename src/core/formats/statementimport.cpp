@@ -185,15 +185,15 @@ ImportResult ImportStatement(const QString &path, const ImportOptions &options)
         }
         // A cell's text holds bytes outside ASCII in a file that is not UTF-8 throughout. Its
         // charset is then told, as for any HTML statement that declares none, by the whole file
-        // (Shift_JIS when it holds the Japanese template's labels, else Windows-1251), so the
-        // file is read again whole and decoded: the table it gives is the one every other way of
-        // reading that file gives.
+        // (Shift_JIS when the Japanese template's labels are anywhere in it, else Windows-1251),
+        // so the file is read again whole, decoded, and read from memory: that gives the table
+        // and encoding any other reading of the file gives, that of its bytes in memory too.
         result.error = memoryError(ImportHolding::WholeFile);
         if (!result.error.isEmpty())
             return result;
     }
     LargeArray<char> bytes;
-    if (!file.seek(0)) {
+    if (size > 0 && !file.seek(0)) {
         result.error = file.errorString();
         return result;
     }
