@@ -50,6 +50,10 @@ qint64 ImportMemoryNeed(qint64 fileSize, ImportHolding holding)
     switch (holding) {
     case ImportHolding::HtmlInChunks:
         return fileSize / 2 + std::min<qint64>(fileSize, 512 * 1024);
+    case ImportHolding::Mt5HtmlInChunks:
+        return fileSize + std::min<qint64>(fileSize, 2 * 1024 * 1024);
+    case ImportHolding::Mt5Xlsx:
+        return 5 * fileSize;
     case ImportHolding::WholeFile:
         break;
     }
@@ -61,10 +65,21 @@ QString CheckImportMemory(qint64 fileSize, qint64 availableBytes, ImportHolding 
     constexpr qint64 kMiB = 1024 * 1024;
     if (ImportMemoryNeed(fileSize, holding) <= availableBytes || fileSize <= 0)
         return QString();
-    const QString need = holding == ImportHolding::HtmlInChunks
-                             ? QStringLiteral("для импорта выписки HTML нужно около половины "
-                                              "размера файла")
-                             : QStringLiteral("для импорта нужно втрое больше размера файла");
+    QString need;
+    switch (holding) {
+    case ImportHolding::HtmlInChunks:
+        need = QStringLiteral("для импорта выписки HTML нужно около половины размера файла");
+        break;
+    case ImportHolding::Mt5HtmlInChunks:
+        need = QStringLiteral("для импорта отчёта HTML нужно около размера файла");
+        break;
+    case ImportHolding::Mt5Xlsx:
+        need = QStringLiteral("для импорта отчёта Excel нужно впятеро больше размера файла");
+        break;
+    case ImportHolding::WholeFile:
+        need = QStringLiteral("для импорта нужно втрое больше размера файла");
+        break;
+    }
     return QStringLiteral("файл слишком велик для свободной памяти: его размер %1 МБ, а свободно "
                           "%2 МБ (%3)")
         .arg((fileSize + kMiB - 1) / kMiB)

@@ -16,6 +16,16 @@ enum class ImportHolding {
     /// index; half the file's size is counted) and the chunk buffer (a chunk and the rest of a
     /// row, at most 512 KiB).
     HtmlInChunks,
+    /// The newer terminal's Trade History Report in HTML, read a chunk at a time and never held
+    /// whole: the report's rows as read (kept until the table is built from them) and the table,
+    /// together less than the file's size (the terminal writes UTF-16 and lays a cell out over a
+    /// line of its own).
+    Mt5HtmlInChunks,
+    /// The same report as an Excel workbook, read straight from the file a sheet a piece at a
+    /// time: the file is never held nor its sheets unpacked whole, but the archive packs the
+    /// text about twelve-fold, so the shared strings, the report's rows and the table held from
+    /// it come to about five times the file's size.
+    Mt5Xlsx,
 };
 
 /// Bytes of memory the system can still give this process without swapping: MemAvailable of

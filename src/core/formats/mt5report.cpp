@@ -1,12 +1,14 @@
 // Rows of the HTML or Excel report walked once: header block, tables found by shape, figures.
 #include "formats/mt5report.h"
 
+#include "formats/asciitext.h"
 #include "formats/htmltablereader.h"
+#include "formats/textencoding.h"
 #include "formats/xlsxsheets.h"
 #include "statement/parsenumber.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <array>
 #include <charconv>
@@ -121,144 +123,112 @@ constexpr int kMaxNotes = 50;
 
 // ---------------------------------------------------------------------------------- rows
 
-struct SourceRow {
-    Mt5RowPlace place;
-    std::vector<QString> cells; // HTML: cells left to right; Excel: by column
-    bool closed = true;         // false: the file ended inside this row
+// One row as the parser takes it; its cells are valid while it is taken.
+struct RowView {
+    int sheet = -1;                      // the Excel sheet's place; -1 for HTML
+    int line = 0;                        // the HTML text's line or the sheet's row number
+    bool closed = true;                  // false: the file ended inside this row
+    std::vector<std::string_view> cells; // HTML: cells left to right; Excel: by column
 };
 
-struct Source {
-    bool html = false;
-    std::vector<SourceRow> rows;
-};
-
-bool isBlankChar(QChar c)
+QString qstring(std::string_view utf8)
 {
-    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F) ||
-           c == QLatin1Char('\t');
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-QString withoutBlanks(const QString &text)
+std::string_view trimmed(std::string_view text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        if (!isBlankChar(c))
-            out.append(c);
-    return out;
+    size_t b = 0, e = text.size();
+    while (b < e && IsAsciiSpace(text[b]))
+        ++b;
+    while (e > b && IsAsciiSpace(text[e - 1]))
+        --e;
+    return text.substr(b, e - b);
 }
 
-bool isLabel(const QString &cell)
+// The blank at `at` (a blank, tab, no-break space or narrow no-break space): its length, or 0.
+size_t blankAt(std::string_view text, size_t at)
 {
-    return cell.endsWith(QLatin1Char(':')) || cell.endsWith(QChar(0xFF1A));
+    const char c = text[at];
+    if (c == ' ' || c == '\t')
+        return 1;
+    if (c == '\xC2' && at + 1 < text.size() && text[at + 1] == '\xA0')
+        return 2;
+    if (c == '\xE2' && at + 2 < text.size() && text[at + 1] == '\x80' && text[at + 2] == '\xAF')
+        return 3;
+    return 0;
+}
+
+// `text` without its blanks (a number's thousands separators), in `scratch` when it had any.
+std::string_view withoutBlanks(std::string_view text, std::string &scratch)
+{
+    size_t i = 0;
+    while (i < text.size() && !blankAt(text, i))
+        ++i;
+    if (i == text.size())
+        return text;
+    scratch.assign(text.substr(0, i));
+    while (i < text.size()) {
+        if (const size_t n = blankAt(text, i)) {
+            i += n;
+            continue;
+        }
+        scratch.push_back(text[i++]);
+    }
+    return scratch;
+}
+
+bool isLabel(std::string_view cell)
+{
+    return (!cell.empty() && cell.back() == ':') ||
+           (cell.size() >= 3 && cell.substr(cell.size() - 3) == "\xEF\xBC\x9A"); // '：'
 }
 
 // "YYYY.MM.DD HH:MM" with optional ":SS".
-bool isDateTime(const QString &text)
+bool isDateTime(std::string_view text)
 {
     if (text.size() != 16 && text.size() != 19)
         return false;
-    static const char pattern[] = "dddd.dd.dd dd:dd:dd";
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char p = pattern[i];
-        const QChar c = text.at(i);
-        if (p == 'd' ? !c.isDigit() || c.unicode() > '9' : c != QLatin1Char(p))
+    static constexpr std::string_view kPattern = "dddd.dd.dd dd:dd:dd";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char p = kPattern[i];
+        const char c = text[i];
+        if (p == 'd' ? c < '0' || c > '9' : c != p)
             return false;
     }
     return true;
 }
 
-std::optional<double> numberOf(const QString &text)
+std::optional<double> numberOf(std::string_view text)
 {
-    const QString clean = withoutBlanks(text);
-    if (clean.isEmpty())
+    std::string scratch;
+    const std::string_view clean = withoutBlanks(text, scratch);
+    if (clean.empty())
         return std::nullopt;
     return ParseNumber(clean, QLatin1Char('.'));
 }
 
-int nonEmptyCount(const SourceRow &row)
+int nonEmptyCount(const RowView &row)
 {
     int n = 0;
-    for (const QString &c : row.cells)
-        n += !c.isEmpty();
+    for (const std::string_view c : row.cells)
+        n += !c.empty();
     return n;
 }
 
-QString firstNonEmpty(const SourceRow &row)
+std::string_view firstNonEmpty(const RowView &row)
 {
-    for (const QString &c : row.cells)
-        if (!c.isEmpty())
+    for (const std::string_view c : row.cells)
+        if (!c.empty())
             return c;
-    return QString();
+    return std::string_view();
 }
 
-// ---------------------------------------------------------------------------------- sources
-
-// The text of an HTML report as UTF-8: the terminal writes UTF-16LE with a byte-order mark; a
-// stray last byte of an odd length is dropped.
-QByteArray htmlAsUtf8(const QByteArray &bytes)
+// True when the first 8 KB of the text name the terminal as its maker.
+bool madeByTerminal(std::string_view utf8)
 {
-    auto decode = [&](QStringDecoder::Encoding encoding, qsizetype skip) {
-        const qsizetype even = (bytes.size() - skip) & ~qsizetype(1);
-        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-        const QString text = decoder(QByteArrayView(bytes).sliced(skip, even));
-        return text.toUtf8();
-    };
-    if (bytes.startsWith("\xFF\xFE"))
-        return decode(QStringDecoder::Utf16LE, 2);
-    if (bytes.startsWith("\xFE\xFF"))
-        return decode(QStringDecoder::Utf16BE, 2);
-    if (bytes.size() >= 2 && bytes.at(0) == '<' && bytes.at(1) == '\0')
-        return decode(QStringDecoder::Utf16LE, 0); // UTF-16 without its mark
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return bytes.mid(3);
-    return bytes;
-}
-
-bool madeByTerminal(const QByteArray &utf8)
-{
-    const QByteArray head = utf8.left(8 << 10).toLower();
-    return head.contains("content=\"client terminal\"");
-}
-
-Source htmlSource(const QByteArray &utf8)
-{
-    Source source;
-    source.html = true;
-    HtmlTableReader reader(std::string_view(utf8.constData(), size_t(utf8.size())));
-    while (reader.nextRow()) {
-        SourceRow row;
-        row.place.line = reader.rowLine();
-        row.closed = reader.rowClosed();
-        row.cells.reserve(size_t(reader.cellCount()));
-        for (int i = 0; i < reader.cellCount(); ++i) {
-            const std::string_view cell = reader.cell(i);
-            row.cells.push_back(QString::fromUtf8(cell.data(), qsizetype(cell.size())));
-        }
-        source.rows.push_back(std::move(row));
-    }
-    return source;
-}
-
-Source excelSource(const XlsxSheets &workbook)
-{
-    Source source;
-    for (const XlsxSheet &sheet : workbook.sheets) {
-        for (const XlsxRow &xrow : sheet.rows) {
-            SourceRow row;
-            row.place.sheet = sheet.name;
-            row.place.line = xrow.number;
-            for (const XlsxCell &cell : xrow.cells) {
-                if (cell.column >= kExcelColumns)
-                    break;
-                if (int(row.cells.size()) <= cell.column)
-                    row.cells.resize(size_t(cell.column) + 1);
-                row.cells[size_t(cell.column)] = cell.text.trimmed();
-            }
-            source.rows.push_back(std::move(row));
-        }
-    }
-    return source;
+    return FindNoCase(utf8.substr(0, 8 << 10), 0, "content=\"client terminal\"") !=
+           std::string_view::npos;
 }
 
 // ---------------------------------------------------------------------------------- parser
@@ -268,108 +238,103 @@ struct LabelPair {
     std::optional<QString> value;
 };
 
+// Takes the rows of a report one at a time, as they are read.
 class ReportParser {
 public:
-    explicit ReportParser(Source source) : m_source(std::move(source)) {}
+    explicit ReportParser(bool html) : m_html(html) {}
 
-    /// Reads the title and the header block only: whether the rows begin like a report.
-    bool beginsLikeReport();
-    Mt5ReportReading read();
+    /// Takes the next row; false once the rows turned out not to begin like a report.
+    bool take(const RowView &row);
+    /// True once the title and the account line were seen.
+    bool confirmed() const
+    {
+        return m_phase == Phase::Body || (m_phase == Phase::Header && m_header.size() >= 2);
+    }
+    void setSheetName(int sheet, const QString &name)
+    {
+        if (int(m_sheetNames.size()) <= sheet)
+            m_sheetNames.resize(size_t(sheet) + 1);
+        m_sheetNames[size_t(sheet)] = name;
+    }
+    Mt5ReportReading finish();
 
 private:
-    const std::vector<SourceRow> &rows() const { return m_source.rows; }
-    std::vector<LabelPair> labelPairs(const SourceRow &row) const;
-    bool isHeading(const SourceRow &row) const;
-    Section sectionAfter(size_t heading, size_t *headerRow) const;
-    bool headerFits(const SourceRow &header, const TableLayout &layout) const;
-    bool takeFields(const SourceRow &row, const TableLayout &layout,
-                    std::array<QString, kFieldCount> *fields);
-    void takeRow(const SourceRow &row, Section section);
+    enum class Phase { Title, Header, Body, NotReport };
+
+    Mt5RowPlace placeOf(const RowView &row) const
+    {
+        Mt5RowPlace place;
+        if (row.sheet >= 0 && size_t(row.sheet) < m_sheetNames.size())
+            place.sheet = m_sheetNames[size_t(row.sheet)];
+        place.line = row.line;
+        return place;
+    }
+    std::vector<LabelPair> labelPairs(const RowView &row) const;
+    bool isHeading(const RowView &row) const;
+    bool headerFits(const RowView &header, const TableLayout &layout) const;
+    void takeBodyRow(const RowView &row);
+    bool takeFields(const RowView &row, const TableLayout &layout,
+                    std::array<std::string_view, kFieldCount> *fields);
+    void takeRow(const RowView &row, Section section);
     void note(const Mt5RowPlace &place, const QString &text);
     void tidyNumberTexts();
 
-    Source m_source;
+    bool m_html;
+    Phase m_phase = Phase::Title;
+    std::vector<QString> m_sheetNames;
     Mt5Report m_report;
+    std::vector<LabelPair> m_header, m_summary, m_results;
+    Section m_section = Section::None;
+    bool m_afterHeading = false;    // a heading was read; the next row tells what it opens
+    bool m_ordersUndecided = false; // Orders or Working Orders: the first row tells
+    bool m_sawDeals = false;
     size_t m_headerCells = 0; // cells of the current table's column header row (HTML)
     int m_notesLeftOut = 0;
+    std::string m_scratch;
 };
 
-std::vector<LabelPair> ReportParser::labelPairs(const SourceRow &row) const
+std::vector<LabelPair> ReportParser::labelPairs(const RowView &row) const
 {
     std::vector<LabelPair> pairs;
-    const size_t offset = m_source.html ? 1 : kExcelValueOffset;
+    const size_t offset = m_html ? 1 : kExcelValueOffset;
     for (size_t i = 0; i < row.cells.size(); ++i) {
         if (!isLabel(row.cells[i]))
             continue;
-        LabelPair pair{row.cells[i].trimmed(), std::nullopt};
+        LabelPair pair{qstring(trimmed(row.cells[i])), std::nullopt};
         const size_t v = i + offset;
-        if (v < row.cells.size() && !row.cells[v].isEmpty() && !isLabel(row.cells[v]))
-            pair.value = row.cells[v];
+        if (v < row.cells.size() && !row.cells[v].empty() && !isLabel(row.cells[v]))
+            pair.value = qstring(row.cells[v]);
         pairs.push_back(std::move(pair));
     }
     return pairs;
 }
 
 // A section heading: one text alone in the row's first cell, not a label, a time or a number.
-bool ReportParser::isHeading(const SourceRow &row) const
+bool ReportParser::isHeading(const RowView &row) const
 {
-    if (row.cells.empty() || row.cells[0].isEmpty() || nonEmptyCount(row) != 1)
+    if (row.cells.empty() || row.cells[0].empty() || nonEmptyCount(row) != 1)
         return false;
-    if (m_source.html && row.cells.size() != 1)
+    if (m_html && row.cells.size() != 1)
         return false;
-    const QString &text = row.cells[0];
+    const std::string_view text = row.cells[0];
     return !isLabel(text) && !isDateTime(text) && !numberOf(text);
 }
 
-bool ReportParser::headerFits(const SourceRow &header, const TableLayout &layout) const
+bool ReportParser::headerFits(const RowView &header, const TableLayout &layout) const
 {
     const size_t n = layout.fields.size();
-    if (m_source.html) {
+    if (m_html) {
         const size_t count = header.cells.size();
         return count == n || (layout.headerHasHidden && count == n + 1);
     }
     for (int c = 0; c < kExcelColumns; ++c) {
-        const bool filled = size_t(c) < header.cells.size() && !header.cells[size_t(c)].isEmpty();
+        const bool filled = size_t(c) < header.cells.size() && !header.cells[size_t(c)].empty();
         const bool wanted = std::find(layout.excelColumns.begin(), layout.excelColumns.end(), c) !=
                             layout.excelColumns.end();
         if (filled != wanted)
             return false;
     }
     return true;
-}
-
-// What the heading at `heading` opens, told by the row after it: a column header row of one of
-// the tables' shapes, or "Label: value" pairs (the Results block).
-Section ReportParser::sectionAfter(size_t heading, size_t *headerRow) const
-{
-    size_t h = heading + 1;
-    while (h < rows().size() && nonEmptyCount(rows()[h]) == 0)
-        ++h;
-    if (h >= rows().size())
-        return Section::Other;
-    const SourceRow &header = rows()[h];
-    if (isLabel(firstNonEmpty(header)))
-        return Section::Results;
-    *headerRow = h;
-    for (const TableLayout &layout : kLayouts) {
-        if (layout.section == Section::WorkingOrders || !headerFits(header, layout))
-            continue;
-        if (layout.section != Section::Orders)
-            return layout.section;
-        // Orders and Working Orders have the same shape: the first row tells a done time from
-        // a market price; an empty table is Orders the first time.
-        const size_t first = h + 1;
-        if (first < rows().size()) {
-            const SourceRow &row = rows()[first];
-            if (!row.cells.empty() && isDateTime(row.cells[0])) {
-                // The ninth cell: HTML and Excel alike.
-                const bool done = row.cells.size() > 8 && isDateTime(row.cells[8]);
-                return done ? Section::Orders : Section::WorkingOrders;
-            }
-        }
-        return m_report.orders.empty() ? Section::Orders : Section::WorkingOrders;
-    }
-    return Section::Other;
 }
 
 void ReportParser::note(const Mt5RowPlace &place, const QString &text)
@@ -381,14 +346,14 @@ void ReportParser::note(const Mt5RowPlace &place, const QString &text)
 }
 
 // The row's cells by field; false (with a note) when the row has another number of cells.
-bool ReportParser::takeFields(const SourceRow &row, const TableLayout &layout,
-                              std::array<QString, kFieldCount> *fields)
+bool ReportParser::takeFields(const RowView &row, const TableLayout &layout,
+                              std::array<std::string_view, kFieldCount> *fields)
 {
     const size_t n = layout.fields.size();
-    if (!m_source.html) {
+    if (!m_html) {
         for (size_t i = 0; i < n; ++i) {
             const size_t c = size_t(layout.excelColumns[i]);
-            (*fields)[layout.fields[i]] = c < row.cells.size() ? row.cells[c] : QString();
+            (*fields)[layout.fields[i]] = c < row.cells.size() ? row.cells[c] : std::string_view();
         }
         return true;
     }
@@ -400,11 +365,11 @@ bool ReportParser::takeFields(const SourceRow &row, const TableLayout &layout,
         layout.headerHasHidden ? m_headerCells : n + (layout.hiddenAt >= 0 ? 1 : 0);
     const bool fits = layout.headerHasHidden ? count == m_headerCells : count == n || withHidden;
     if (!fits) {
-        note(row.place, QStringLiteral("%1 %2: %3 ячеек вместо %4 — строка не взята")
-                            .arg(QString::fromUtf8(layout.rowName),
-                                 row.cells.size() > 1 ? row.cells[1] : QString())
-                            .arg(count)
-                            .arg(expected));
+        note(placeOf(row), QStringLiteral("%1 %2: %3 ячеек вместо %4 — строка не взята")
+                               .arg(QString::fromUtf8(layout.rowName),
+                                    row.cells.size() > 1 ? qstring(row.cells[1]) : QString())
+                               .arg(count)
+                               .arg(expected));
         return false;
     }
     size_t cell = 0;
@@ -416,34 +381,34 @@ bool ReportParser::takeFields(const SourceRow &row, const TableLayout &layout,
     return true;
 }
 
-void ReportParser::takeRow(const SourceRow &row, Section section)
+void ReportParser::takeRow(const RowView &row, Section section)
 {
     const TableLayout *layout = layoutOf(section);
     if (!layout)
         return;
     const QString kind = QString::fromUtf8(layout->rowName);
     if (!row.closed) {
-        note(row.place,
+        note(placeOf(row),
              QStringLiteral("файл кончается внутри строки (%1) — строка не взята").arg(kind));
         return;
     }
-    std::array<QString, kFieldCount> f;
+    std::array<std::string_view, kFieldCount> f;
     if (!takeFields(row, *layout, &f))
         return;
-    for (QString &text : f)
-        text = text.trimmed();
-    const QString ticket = f[FTicket];
+    for (std::string_view &text : f)
+        text = trimmed(text);
+    const std::string_view ticket = f[FTicket];
     bool bad = false;
     auto fail = [&](Field field, const QString &why) {
         if (!bad)
-            note(row.place,
-                 QStringLiteral("%1 %2: «%3» в столбце %4 — %5 — строка не взята")
-                     .arg(kind, ticket, f[field], QString::fromLatin1(kFieldNames[field]), why));
+            note(placeOf(row), QStringLiteral("%1 %2: «%3» в столбце %4 — %5 — строка не взята")
+                                   .arg(kind, qstring(ticket), qstring(f[field]),
+                                        QString::fromLatin1(kFieldNames[field]), why));
         bad = true;
     };
     // Money: a number, or empty for none.
     auto money = [&](Field field) {
-        if (f[field].isEmpty())
+        if (f[field].empty())
             return 0.0;
         const auto v = numberOf(f[field]);
         if (!v)
@@ -452,20 +417,20 @@ void ReportParser::takeRow(const SourceRow &row, Section section)
     };
     // A number kept as its text; `required`: it may not be empty.
     auto numberText = [&](Field field, bool required) {
-        const QString clean = withoutBlanks(f[field]);
-        if (clean.isEmpty()) {
+        const std::string_view clean = withoutBlanks(f[field], m_scratch);
+        if (clean.empty()) {
             if (required)
                 fail(field, QStringLiteral("пусто"));
-            return clean;
+            return QString();
         }
         if (!ParseNumber(clean, QLatin1Char('.')))
             fail(field, QStringLiteral("не число"));
-        return clean;
+        return QString::fromLatin1(clean.data(), qsizetype(clean.size()));
     };
     auto timeText = [&](Field field) {
         if (!isDateTime(f[field]))
             fail(field, QStringLiteral("не время ГГГГ.ММ.ДД ЧЧ:ММ:СС"));
-        return f[field];
+        return QString::fromLatin1(f[field].data(), qsizetype(f[field].size()));
     };
     auto volume = [&](QString *text) {
         *text = numberText(FVolume, true);
@@ -473,10 +438,12 @@ void ReportParser::takeRow(const SourceRow &row, Section section)
     };
     // "initial / filled" of an order.
     auto orderVolume = [&](Mt5Order *o) {
-        o->volumeText = f[FVolume];
-        const qsizetype slash = f[FVolume].indexOf(QLatin1Char('/'));
-        const auto initial = numberOf(slash < 0 ? f[FVolume] : f[FVolume].left(slash));
-        const auto filled = slash < 0 ? initial : numberOf(f[FVolume].mid(slash + 1));
+        const std::string_view v = f[FVolume];
+        o->volumeText = qstring(v);
+        const size_t slash = v.find('/');
+        const auto initial = numberOf(slash == std::string_view::npos ? v : v.substr(0, slash));
+        const auto filled =
+            slash == std::string_view::npos ? initial : numberOf(v.substr(slash + 1));
         if (!initial || !filled)
             fail(FVolume, QStringLiteral("не объём «начальный / исполненный»"));
         o->initialVolume = initial.value_or(0);
@@ -486,12 +453,12 @@ void ReportParser::takeRow(const SourceRow &row, Section section)
     switch (section) {
     case Section::Positions: {
         Mt5Position p;
-        p.place = row.place;
+        p.place = placeOf(row);
         p.openTime = timeText(FTime);
-        p.ticket = ticket;
-        p.symbol = f[FSymbol];
-        p.type = f[FType];
-        p.comment = f[FComment];
+        p.ticket = qstring(ticket);
+        p.symbol = qstring(f[FSymbol]);
+        p.type = qstring(f[FType]);
+        p.comment = qstring(f[FComment]);
         p.volume = volume(&p.volumeText);
         p.openPrice = numberText(FPrice, true);
         p.stopLoss = numberText(FStopLoss, false);
@@ -508,21 +475,21 @@ void ReportParser::takeRow(const SourceRow &row, Section section)
     case Section::Orders:
     case Section::WorkingOrders: {
         Mt5Order o;
-        o.place = row.place;
+        o.place = placeOf(row);
         o.openTime = timeText(FTime);
-        o.ticket = ticket;
-        o.symbol = f[FSymbol];
-        o.type = f[FType];
+        o.ticket = qstring(ticket);
+        o.symbol = qstring(f[FSymbol]);
+        o.type = qstring(f[FType]);
         orderVolume(&o);
-        o.price = withoutBlanks(f[FPrice]); // "market" for a market order
+        o.price = qstring(withoutBlanks(f[FPrice], m_scratch)); // "market" for a market order
         o.stopLoss = numberText(FStopLoss, false);
         o.takeProfit = numberText(FTakeProfit, false);
         if (section == Section::Orders)
-            o.time = f[FCloseTime];
+            o.time = qstring(f[FCloseTime]);
         else
             o.marketPrice = numberText(FMarketPrice, false);
-        o.state = f[FState];
-        o.comment = f[FComment];
+        o.state = qstring(f[FState]);
+        o.comment = qstring(f[FComment]);
         if (!bad)
             (section == Section::Orders ? m_report.orders : m_report.workingOrders)
                 .push_back(std::move(o));
@@ -530,36 +497,36 @@ void ReportParser::takeRow(const SourceRow &row, Section section)
     }
     case Section::Deals: {
         Mt5Deal d;
-        d.place = row.place;
+        d.place = placeOf(row);
         d.time = timeText(FTime);
-        d.ticket = ticket;
-        d.symbol = f[FSymbol];
-        d.type = f[FType];
-        d.direction = f[FDirection];
+        d.ticket = qstring(ticket);
+        d.symbol = qstring(f[FSymbol]);
+        d.type = qstring(f[FType]);
+        d.direction = qstring(f[FDirection]);
         const bool trade = d.isTrade();
         d.volumeText = numberText(FVolume, trade);
         d.volume = ParseNumber(d.volumeText, QLatin1Char('.')).value_or(0.0);
         d.price = numberText(FPrice, trade);
-        d.order = f[FOrder];
+        d.order = qstring(f[FOrder]);
         d.cost = money(FCost);
         d.commission = money(FCommission);
         d.fee = money(FFee);
         d.swap = money(FSwap);
         d.profit = money(FProfit);
-        if (!f[FBalance].isEmpty())
+        if (!f[FBalance].empty())
             d.balance = money(FBalance);
-        d.comment = f[FComment];
+        d.comment = qstring(f[FComment]);
         if (!bad)
             m_report.deals.push_back(std::move(d));
         break;
     }
     case Section::OpenPositions: {
         Mt5OpenPosition p;
-        p.place = row.place;
+        p.place = placeOf(row);
         p.openTime = timeText(FTime);
-        p.ticket = ticket;
-        p.symbol = f[FSymbol];
-        p.type = f[FType];
+        p.ticket = qstring(ticket);
+        p.symbol = qstring(f[FSymbol]);
+        p.type = qstring(f[FType]);
         p.volume = volume(&p.volumeText);
         p.openPrice = numberText(FPrice, true);
         p.stopLoss = numberText(FStopLoss, false);
@@ -567,7 +534,7 @@ void ReportParser::takeRow(const SourceRow &row, Section section)
         p.marketPrice = numberText(FMarketPrice, false);
         p.swap = money(FSwap);
         p.profit = money(FProfit);
-        p.comment = f[FComment];
+        p.comment = qstring(f[FComment]);
         if (!bad)
             m_report.openPositions.push_back(std::move(p));
         break;
@@ -577,86 +544,118 @@ void ReportParser::takeRow(const SourceRow &row, Section section)
     }
 }
 
-bool ReportParser::beginsLikeReport()
+bool ReportParser::take(const RowView &row)
 {
-    // The title, then Name, Account, Company and Date; the account line tells.
-    static const QRegularExpression account(QStringLiteral("^\\d+\\s*\\(.+\\)$"));
-    bool titled = false;
-    int pairs = 0;
-    for (const SourceRow &row : rows()) {
-        if (nonEmptyCount(row) == 0)
-            continue;
-        if (!titled) {
-            if (!isHeading(row)) // the title stands alone like a heading
-                return false;
-            titled = true;
-            continue;
-        }
-        const std::vector<LabelPair> found = labelPairs(row);
-        if (found.empty() || !found[0].value)
+    if (m_phase == Phase::NotReport)
+        return false;
+    if (nonEmptyCount(row) == 0)
+        return true;
+    switch (m_phase) {
+    case Phase::Title:
+        // The title stands alone like a heading.
+        if (!isHeading(row)) {
+            m_phase = Phase::NotReport;
             return false;
-        if (++pairs == 2)
-            return account.match(*found[0].value).hasMatch();
+        }
+        m_report.title = qstring(firstNonEmpty(row));
+        m_phase = Phase::Header;
+        return true;
+    case Phase::Header:
+        // Name, Account, Company and Date: the account line tells; then the first heading.
+        if (isHeading(row) && m_header.size() >= 2) {
+            m_phase = Phase::Body;
+            break;
+        }
+        {
+            std::vector<LabelPair> pairs = labelPairs(row);
+            if (m_header.size() < 2 && (pairs.empty() || !pairs[0].value)) {
+                m_phase = Phase::NotReport;
+                return false;
+            }
+            if (!pairs.empty())
+                m_header.push_back(std::move(pairs[0]));
+            static const QRegularExpression account(QStringLiteral("^\\d+\\s*\\(.+\\)$"));
+            if (m_header.size() == 2 && !account.match(*m_header[1].value).hasMatch()) {
+                m_phase = Phase::NotReport;
+                return false;
+            }
+        }
+        return true;
+    default:
+        break;
     }
-    return false;
+    takeBodyRow(row);
+    return true;
 }
 
-Mt5ReportReading ReportParser::read()
+void ReportParser::takeBodyRow(const RowView &row)
+{
+    if (isHeading(row)) {
+        m_afterHeading = true;
+        m_ordersUndecided = false;
+        m_section = Section::Other;
+        return;
+    }
+    if (m_afterHeading) {
+        // What the heading opens: a column header row of one of the tables' shapes, or
+        // "Label: value" pairs (the Results block).
+        m_afterHeading = false;
+        if (isLabel(firstNonEmpty(row))) {
+            m_section = Section::Results;
+        } else {
+            m_section = Section::Other;
+            for (const TableLayout &layout : kLayouts) {
+                if (layout.section == Section::WorkingOrders || !headerFits(row, layout))
+                    continue;
+                m_section = layout.section;
+                // Orders and Working Orders have the same shape: the first row tells.
+                m_ordersUndecided = layout.section == Section::Orders;
+                break;
+            }
+            m_sawDeals = m_sawDeals || m_section == Section::Deals;
+            m_headerCells = row.cells.size();
+            return; // the column header row: labels, not read
+        }
+    }
+    if (m_ordersUndecided) {
+        // A done time in the ninth cell (HTML and Excel alike) makes a row of Orders, a market
+        // price one of Working Orders; an empty table is Orders the first time.
+        m_ordersUndecided = false;
+        if (!row.cells.empty() && isDateTime(row.cells[0]))
+            m_section = row.cells.size() > 8 && isDateTime(row.cells[8]) ? Section::Orders
+                                                                         : Section::WorkingOrders;
+        else
+            m_section = m_report.orders.empty() ? Section::Orders : Section::WorkingOrders;
+    }
+    if (layoutOf(m_section) && !row.cells.empty() && isDateTime(row.cells[0])) {
+        takeRow(row, m_section);
+        return;
+    }
+    if (m_section == Section::Other)
+        return;
+    const bool results = m_section == Section::Results;
+    for (LabelPair &pair : labelPairs(row)) {
+        if (results) {
+            if (pair.value) // a label alone heads a group ("Balance Drawdown:")
+                m_results.push_back(std::move(pair));
+        } else {
+            m_summary.push_back(std::move(pair));
+        }
+    }
+    // Anything else is a totals row or a cut row: its figures follow from the rows.
+    if (!row.closed && layoutOf(m_section))
+        note(placeOf(row), QStringLiteral("файл кончается внутри строки — строка не взята"));
+}
+
+Mt5ReportReading ReportParser::finish()
 {
     Mt5ReportReading out;
-    if (!beginsLikeReport()) {
+    if (m_phase == Phase::NotReport || !confirmed()) {
         out.error = QStringLiteral("это не отчёт терминала «История торговли»: нет заголовка "
                                    "отчёта со строкой счёта");
         return out;
     }
-    Section section = Section::None;
-    bool titled = false;
-    bool sawDeals = false;
-    std::vector<LabelPair> header, summary, results;
-    for (size_t i = 0; i < rows().size(); ++i) {
-        const SourceRow &row = rows()[i];
-        if (nonEmptyCount(row) == 0)
-            continue;
-        if (!titled) {
-            titled = true;
-            m_report.title = firstNonEmpty(row);
-            continue;
-        }
-        if (isHeading(row)) {
-            size_t headerRow = i;
-            section = sectionAfter(i, &headerRow);
-            sawDeals = sawDeals || section == Section::Deals;
-            if (layoutOf(section)) {
-                i = headerRow; // the column header row: labels, not read
-                m_headerCells = rows()[headerRow].cells.size();
-            }
-            continue;
-        }
-        if (section == Section::None) {
-            const std::vector<LabelPair> pairs = labelPairs(row);
-            if (!pairs.empty())
-                header.push_back(pairs[0]);
-            continue;
-        }
-        if (layoutOf(section) && !row.cells.empty() && isDateTime(row.cells[0])) {
-            takeRow(row, section);
-            continue;
-        }
-        if (section == Section::Other)
-            continue;
-        for (LabelPair &pair : labelPairs(row)) {
-            if (section == Section::Results) {
-                if (pair.value) // a label alone heads a group ("Balance Drawdown:")
-                    results.push_back(std::move(pair));
-            } else {
-                summary.push_back(std::move(pair));
-            }
-        }
-        // Anything else is a totals row or a cut row: its figures follow from the rows.
-        if (!row.closed && layoutOf(section))
-            note(row.place, QStringLiteral("файл кончается внутри строки — строка не взята"));
-    }
-    if (!sawDeals) {
+    if (!m_sawDeals) {
         out.error = QStringLiteral("в отчёте нет таблицы сделок — отчёт обрезан или это "
                                    "отчёт другого вида");
         return out;
@@ -664,7 +663,7 @@ Mt5ReportReading ReportParser::read()
 
     Mt5Account &account = m_report.account;
     auto headerValue = [&](size_t k) {
-        return k < header.size() ? header[k].value.value_or(QString()) : QString();
+        return k < m_header.size() ? m_header[k].value.value_or(QString()) : QString();
     };
     account.name = headerValue(0);
     account.printed = headerValue(1);
@@ -686,9 +685,9 @@ Mt5ReportReading ReportParser::read()
             account.server = parts.mid(1).join(QStringLiteral(", "));
         }
     }
-    for (const LabelPair &pair : summary)
+    for (const LabelPair &pair : m_summary)
         m_report.summary.push_back({pair.label, pair.value.value_or(QString())});
-    for (const LabelPair &pair : results)
+    for (const LabelPair &pair : m_results)
         m_report.results.push_back({pair.label, pair.value.value_or(QString())});
     tidyNumberTexts();
     if (m_notesLeftOut > 0)
@@ -790,38 +789,173 @@ bool Mt5Deal::isClosing() const
             direction == QLatin1String("inout") || direction == QLatin1String("out by"));
 }
 
+QString Mt5Account::describe() const
+{
+    QString text = printed.isEmpty() ? login : printed;
+    if (!company.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + company;
+    return text;
+}
+
+namespace {
+
+// The rows of an HTML text given to the parser; `probe` stops once the beginning is confirmed.
+Mt5ReportReading readHtmlRows(HtmlTableReader &reader, bool probe, bool *confirmed = nullptr)
+{
+    ReportParser parser(true);
+    RowView row;
+    while (reader.nextRow()) {
+        row.line = reader.rowLine();
+        row.closed = reader.rowClosed();
+        row.cells.resize(size_t(reader.cellCount()));
+        for (int i = 0; i < reader.cellCount(); ++i)
+            row.cells[size_t(i)] = reader.cell(i);
+        if (!parser.take(row) || (probe && parser.confirmed()))
+            break;
+    }
+    if (confirmed)
+        *confirmed = parser.confirmed();
+    Mt5ReportReading out;
+    switch (reader.end()) {
+    case ReadEnd::Cancelled:
+        out.cancelled = true;
+        out.error = QStringLiteral("импорт отменён");
+        return out;
+    case ReadEnd::SourceFailed:
+        out.error = QStringLiteral("файл не читается");
+        return out;
+    default:
+        break;
+    }
+    if (probe)
+        return out;
+    return parser.finish();
+}
+
+// The report's rows of the Excel archive `device`; `probe` stops once the beginning is told.
+Mt5ReportReading readXlsxRows(QIODevice &device, const std::function<bool(int64_t)> &progress,
+                              const XlsxLimits &limits, bool probe, bool *confirmed = nullptr)
+{
+    ReportParser parser(false);
+    RowView row;
+    int sheet = 0;
+    bool refused = false;
+    XlsxRowReading how;
+    how.progress = progress;
+    how.sheet = [&](int index, const QString &name) {
+        sheet = index;
+        parser.setSheetName(index, name);
+        return !probe || index == 0;
+    };
+    how.row = [&](int number, const std::vector<XlsxCellView> &cells) {
+        row.sheet = sheet;
+        row.line = number;
+        row.cells.clear();
+        for (const XlsxCellView &cell : cells) {
+            if (cell.column >= kExcelColumns)
+                break;
+            if (int(row.cells.size()) <= cell.column)
+                row.cells.resize(size_t(cell.column) + 1);
+            row.cells[size_t(cell.column)] = trimmed(cell.text);
+        }
+        if (!parser.take(row)) {
+            refused = true;
+            return false;
+        }
+        return !(probe && parser.confirmed());
+    };
+    const XlsxRowsEnd end = ReadXlsxRows(device, how, limits);
+    if (confirmed)
+        *confirmed = parser.confirmed();
+    Mt5ReportReading out;
+    if (!end.error.isEmpty()) {
+        out.error = end.error;
+        return out;
+    }
+    if (end.stopped && !refused && !probe) {
+        out.cancelled = true;
+        out.error = QStringLiteral("импорт отменён");
+        return out;
+    }
+    if (probe)
+        return out;
+    return parser.finish();
+}
+
+// The text of an HTML report as UTF-8, decoded as a statement's text is.
+LargeArray<char> htmlText(const QByteArray &bytes, size_t *offset)
+{
+    LargeArray<char> raw;
+    raw.append(bytes.constData(), size_t(bytes.size()));
+    return DecodeStatementText(std::move(raw), offset);
+}
+
+} // namespace
+
+bool BeginsLikeMt5ReportHtml(std::string_view utf8)
+{
+    const std::string_view head = utf8.substr(0, size_t(64) << 10);
+    if (!madeByTerminal(head))
+        return false;
+    HtmlTableReader reader(head);
+    bool confirmed = false;
+    readHtmlRows(reader, true, &confirmed);
+    return confirmed;
+}
+
 bool IsMt5Report(const QByteArray &bytes)
 {
-    if (LooksLikeZip(bytes)) {
-        const XlsxSheets workbook = ReadXlsxSheets(bytes);
-        if (!workbook.error.isEmpty() || workbook.sheets.empty())
+    const std::string_view view(bytes.constData(), size_t(bytes.size()));
+    if (LooksLikeZip(view)) {
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        if (!buffer.open(QIODevice::ReadOnly))
             return false;
-        XlsxSheets first;
-        first.sheets.push_back(workbook.sheets.front());
-        return ReportParser(excelSource(first)).beginsLikeReport();
+        bool confirmed = false;
+        const Mt5ReportReading probe = readXlsxRows(buffer, {}, XlsxLimits(), true, &confirmed);
+        return confirmed && probe.error.isEmpty();
     }
     // The header block is in the first few kilobytes.
-    const QByteArray utf8 = htmlAsUtf8(bytes.left(64 << 10));
-    return madeByTerminal(utf8) && ReportParser(htmlSource(utf8)).beginsLikeReport();
+    size_t offset = 0;
+    const LargeArray<char> text = htmlText(bytes.left(64 << 10), &offset);
+    return BeginsLikeMt5ReportHtml(std::string_view(text.data() + offset, text.size() - offset));
+}
+
+Mt5ReportReading ReadMt5ReportHtml(const ByteSource &source, const HtmlReading &how)
+{
+    HtmlTableReader reader(source, how);
+    return readHtmlRows(reader, false);
+}
+
+Mt5ReportReading ReadMt5ReportHtml(std::string_view utf8)
+{
+    HtmlTableReader reader(utf8);
+    return readHtmlRows(reader, false);
+}
+
+Mt5ReportReading ReadMt5ReportXlsx(QIODevice &device, const std::function<bool(int64_t)> &progress,
+                                   const XlsxLimits &limits)
+{
+    return readXlsxRows(device, progress, limits, false);
 }
 
 Mt5ReportReading ReadMt5Report(const QByteArray &bytes)
 {
-    if (LooksLikeZip(bytes)) {
-        const XlsxSheets workbook = ReadXlsxSheets(bytes);
-        if (!workbook.error.isEmpty()) {
-            Mt5ReportReading out;
-            out.error = workbook.error;
-            return out;
-        }
-        return ReportParser(excelSource(workbook)).read();
+    if (LooksLikeZip(std::string_view(bytes.constData(), size_t(bytes.size())))) {
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        return ReadMt5ReportXlsx(buffer);
     }
-    const QByteArray utf8 = htmlAsUtf8(bytes);
+    size_t offset = 0;
+    const LargeArray<char> text = htmlText(bytes, &offset);
+    const std::string_view utf8(text.data() + offset, text.size() - offset);
     if (!madeByTerminal(utf8)) {
         Mt5ReportReading out;
         out.error = QStringLiteral("это не отчёт терминала «История торговли»: файл сделан не "
                                    "торговым терминалом");
         return out;
     }
-    return ReportParser(htmlSource(utf8)).read();
+    HtmlTableReader reader(utf8);
+    return readHtmlRows(reader, false);
 }

@@ -1,12 +1,21 @@
 // The trading terminal's "Trade History Report" (HTML or Excel) read into its tables and figures.
 #pragma once
 
+#include "formats/bytesource.h"
+#include "formats/htmltablereader.h"
+#include "formats/xlsxsheets.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
+
+class QIODevice;
 
 /// The account line "LOGIN (CURRENCY, SERVER, demo, Hedge)" and the header block around it.
 struct Mt5Account {
@@ -19,6 +28,9 @@ struct Mt5Account {
     QString name;       ///< the account holder
     QString company;    ///< the broker
     QString date;       ///< when the report was made, as printed ("YYYY.MM.DD HH:MM")
+
+    /// "LOGIN (CURRENCY, SERVER, demo, Hedge), COMPANY" as far as the report names them.
+    QString describe() const;
 };
 
 // Number texts below are as printed without thousands blanks ("1.17471", "0.01"). A number
@@ -121,17 +133,40 @@ struct Mt5Report {
 /// A report, or why the bytes are not one.
 struct Mt5ReportReading {
     std::optional<Mt5Report> report;
-    QString error; ///< set when there is no report (in Russian)
+    QString error;          ///< set when there is no report (in Russian)
+    bool cancelled = false; ///< a progress callback said to stop; `error` says so
 };
 
+/// True when an HTML text (UTF-8) begins like a Trade History Report, as far as its first
+/// 64 KB tell: made by the terminal (its generator tag), the report's title alone in the first
+/// row, then "Label: value" rows of which the second holds the account line.
+bool BeginsLikeMt5ReportHtml(std::string_view utf8);
+
 /// True when `bytes` hold a Trade History Report: an HTML text (UTF-16 with a byte-order mark,
-/// or UTF-8) made by the terminal (its generator tag) that begins with the report's title and
-/// account line, or an Excel file whose first sheet begins that way.
+/// or UTF-8) that BeginsLikeMt5ReportHtml, or an Excel file whose first sheet begins that way
+/// (only its first rows are read).
 bool IsMt5Report(const QByteArray &bytes);
 
-/// Reads a Trade History Report from the file's bytes (HTML or Excel, told apart by their
-/// content). The tables are found in any order by the shape of their column header rows, never
-/// by their words; the Results block is the one made of "Label: value" pairs after its heading.
-/// A data row whose cells do not read (a number that isn't one, too few cells, a row cut by
-/// the end of the file) is left out with a note; a report without a Deals table is an error.
+// The readers below find the tables in any order by the shape of their column header rows,
+// never by their words; the Results block is the one made of "Label: value" pairs after its
+// heading. A data row whose cells do not read (a number that isn't one, too few cells, a row
+// cut by the end of the file) is left out with a note; rows that do not begin like a report,
+// or a report without a Deals table, are an error. Each row is read once, as it comes.
+
+/// Reads an HTML report's text (UTF-8; made by the terminal, which the caller has checked)
+/// from `source` a chunk at a time as `how` says.
+Mt5ReportReading ReadMt5ReportHtml(const ByteSource &source, const HtmlReading &how = {});
+
+/// The same for a text in memory, read in place.
+Mt5ReportReading ReadMt5ReportHtml(std::string_view utf8);
+
+/// Reads an Excel report from the archive `device` (open for reading) straight from it, a sheet
+/// a piece at a time (ReadXlsxRows); `progress`, when set, is told the device's position as the
+/// sheets are read and may stop the reading.
+Mt5ReportReading ReadMt5ReportXlsx(QIODevice &device,
+                                   const std::function<bool(int64_t)> &progress = {},
+                                   const XlsxLimits &limits = XlsxLimits());
+
+/// Reads a Trade History Report from the file's bytes: an Excel file (a zip) or an HTML text in
+/// any encoding DecodeStatementText tells (the terminal writes UTF-16LE with a byte-order mark).
 Mt5ReportReading ReadMt5Report(const QByteArray &bytes);

@@ -316,6 +316,8 @@ Mt5Trades TradesOfMt5Report(const Mt5Report &report)
         rows.addRow(pending[nextPending++].cells);
     if (!sawTrade)
         out.openingDeals.balanceBefore = roundedToCents(balance);
+    for (const Mt5OpenPosition &p : report.openPositions)
+        out.openingDeals.openPositionsResult += p.profit + p.swap;
     out.table = rows.finish();
 
     double early = 0;

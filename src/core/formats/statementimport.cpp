@@ -5,8 +5,10 @@
 #include "formats/bytesource.h"
 #include "formats/htmlstatement.h"
 #include "formats/importmemory.h"
+#include "formats/mt5trades.h"
 #include "formats/semicolonformat.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -85,6 +87,102 @@ ImportResult takeUtf8Html(HtmlStatement statement, std::string_view head, Import
     return takeHtml(std::move(statement), std::move(result));
 }
 
+// How the text of a file that begins with `head` is a Trade History Report in HTML, if it is.
+std::optional<TextEncoding> mt5HtmlEncoding(std::string_view head)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(head.data());
+    std::optional<bool> bigEndian;
+    size_t skip = 0;
+    if (head.size() >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
+        bigEndian = false;
+        skip = 2;
+    } else if (head.size() >= 2 && u[0] == 0xFE && u[1] == 0xFF) {
+        bigEndian = true;
+        skip = 2;
+    } else {
+        bigEndian = Utf16BigEndianWithoutMark(head);
+    }
+    if (bigEndian) {
+        const std::string_view units = head.substr(skip, (head.size() - skip) & ~size_t(1));
+        const LargeArray<char> text = Utf16ToUtf8(units, *bigEndian);
+        if (!BeginsLikeMt5ReportHtml(std::string_view(text.data(), text.size())))
+            return std::nullopt;
+        return *bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+    }
+    const bool mark = head.substr(0, 3) == "\xEF\xBB\xBF";
+    if (!BeginsLikeMt5ReportHtml(head.substr(mark ? 3 : 0)))
+        return std::nullopt;
+    return mark ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+}
+
+// The table of a Trade History Report and what the import keeps beside it.
+ImportResult takeMt5(Mt5ReportReading reading, ImportResult result)
+{
+    if (reading.cancelled) {
+        result.cancelled = true;
+        result.error = reading.error;
+        return result;
+    }
+    if (!reading.report) {
+        result.error = reading.error;
+        return result;
+    }
+    Mt5Trades trades = TradesOfMt5Report(*reading.report);
+    result.table = std::move(trades.table);
+    result.account = std::move(trades.account);
+    result.notes = std::move(trades.notes);
+    result.reportAccount = std::move(reading.report->account);
+    result.mt5 = std::move(trades.openingDeals);
+    return result;
+}
+
+// An Excel report straight from `device` (a file or the bytes of one), read a sheet a piece at
+// a time.
+ImportResult importMt5Xlsx(QIODevice &device, qint64 size, const ImportOptions &options,
+                           ImportResult result)
+{
+    result.format = StatementFormat::Mt5Xlsx;
+    Progress progress(options, result, size);
+    if (!progress.reached(0))
+        return result;
+    Mt5ReportReading reading = ReadMt5ReportXlsx(device, [&progress, size](int64_t position) {
+        // The sheets take the reading's share of the work, the table the rest.
+        return progress.reached(std::min<qint64>(position, size) * 3 / 2);
+    });
+    if (result.cancelled) // the callback said to stop
+        return result;
+    result = takeMt5(std::move(reading), std::move(result));
+    if (result.table)
+        progress.reached(2 * size);
+    return result;
+}
+
+// A Trade History Report in HTML from `source`, its text in `encoding` (UTF-16 decoded on the
+// way), a chunk at a time.
+ImportResult importMt5Html(ByteSource source, TextEncoding encoding,
+                           const std::function<qint64()> &position, qint64 size,
+                           const ImportOptions &options, ImportResult result)
+{
+    result.format = StatementFormat::Mt5Html;
+    result.encoding = encoding;
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
+        source = Utf8FromUtf16Source(std::move(source), encoding == TextEncoding::Utf16BE);
+    Progress progress(options, result, size);
+    if (!progress.reached(0))
+        return result;
+    HtmlReading how;
+    how.progress = [&](uint64_t) {
+        return progress.reached(std::min<qint64>(position(), size) * 3 / 2);
+    };
+    Mt5ReportReading reading = ReadMt5ReportHtml(source, how);
+    if (result.cancelled)
+        return result;
+    result = takeMt5(std::move(reading), std::move(result));
+    if (result.table)
+        progress.reached(2 * size);
+    return result;
+}
+
 // Decodes bytes held whole and reads them as the format they are in.
 ImportResult importDecoded(LargeArray<char> bytes, const ImportOptions &options,
                            ImportResult result)
@@ -123,6 +221,21 @@ ImportResult importDecoded(LargeArray<char> bytes, const ImportOptions &options,
 
 } // namespace
 
+const char *StatementFormatName(StatementFormat format)
+{
+    switch (format) {
+    case StatementFormat::Html:
+        return "html";
+    case StatementFormat::Mt5Html:
+        return "mt5-html";
+    case StatementFormat::Mt5Xlsx:
+        return "mt5-xlsx";
+    case StatementFormat::Semicolon:
+        break;
+    }
+    return "semicolon";
+}
+
 ImportResult ImportStatement(const QString &path, const ImportOptions &options)
 {
     ImportResult result;
@@ -145,14 +258,36 @@ ImportResult ImportStatement(const QString &path, const ImportOptions &options)
     // its table copies what it keeps, so the file is never held whole. Any other file is read
     // whole and decoded.
     const QByteArray head = file.read(std::min(size, kHeadBytes));
-    const bool inChunks =
-        size > 0 && isUtf8HtmlHead(std::string_view(head.constData(), size_t(head.size())));
+    const std::string_view headView(head.constData(), size_t(head.size()));
+    const bool inChunks = size > 0 && isUtf8HtmlHead(headView);
     const std::optional<qint64> available = options.availableMemory >= 0
                                                 ? std::optional<qint64>(options.availableMemory)
                                                 : AvailableMemory();
     auto memoryError = [&](ImportHolding holding) {
         return available ? CheckImportMemory(size, *available, holding) : QString();
     };
+    // The newer terminal's report: an Excel workbook read straight from the file, or its HTML
+    // a chunk at a time; neither is ever held whole.
+    const bool zip = size > 0 && LooksLikeZip(headView);
+    const std::optional<TextEncoding> mt5Html =
+        zip || size <= 0 ? std::nullopt : mt5HtmlEncoding(headView);
+    if (zip || mt5Html) {
+        result.error = memoryError(zip ? ImportHolding::Mt5Xlsx : ImportHolding::Mt5HtmlInChunks);
+        if (!result.error.isEmpty())
+            return result;
+        if (!file.seek(0)) {
+            result.error = file.errorString();
+            return result;
+        }
+        if (zip)
+            return importMt5Xlsx(file, size, options, std::move(result));
+        ImportResult read = importMt5Html(
+            DeviceByteSource(file), *mt5Html, [&file] { return file.pos(); }, size, options,
+            std::move(result));
+        if (!read.table && !read.cancelled && read.error.isEmpty())
+            read.error = file.errorString();
+        return read;
+    }
     result.error = memoryError(inChunks ? ImportHolding::HtmlInChunks : ImportHolding::WholeFile);
     if (!result.error.isEmpty())
         return result;
@@ -230,6 +365,17 @@ ImportResult ImportStatement(const QString &path, const ImportOptions &options)
 ImportResult ImportStatementBytes(LargeArray<char> bytes, const ImportOptions &options)
 {
     const std::string_view text = viewOf(bytes);
+    // The newer terminal's report, read as from a file.
+    if (LooksLikeZip(text)) {
+        QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        return importMt5Xlsx(buffer, qint64(bytes.size()), options, ImportResult());
+    }
+    if (const std::optional<TextEncoding> encoding = mt5HtmlEncoding(text.substr(0, kHeadBytes)))
+        return importMt5Html(
+            MemoryByteSource(text), *encoding, [] { return qint64(0); }, qint64(bytes.size()),
+            options, ImportResult());
     if (isUtf8HtmlHead(text)) {
         // Read in place as UTF-8, unless its charset is still to be settled (as above).
         ImportResult result;

@@ -2,9 +2,11 @@
 // on the file, and the import's progress.
 #pragma once
 
+#include "formats/mt5report.h"
 #include "formats/textencoding.h"
 #include "statement/accountoperations.h"
 #include "statement/largearray.h"
+#include "statement/mt5openingdeals.h"
 #include "statement/statementtable.h"
 
 #include <QString>
@@ -13,8 +15,13 @@
 #include <functional>
 #include <optional>
 
-/// The kind of file a statement was read from, told by its content.
-enum class StatementFormat { Semicolon, Html };
+/// The kind of file a statement was read from, told by its content: a semicolon file, the
+/// older terminal's HTML statement, or the newer terminal's Trade History Report as HTML or as
+/// an Excel workbook.
+enum class StatementFormat { Semicolon, Html, Mt5Html, Mt5Xlsx };
+
+/// The format's name in the report: "semicolon", "html", "mt5-html", "mt5-xlsx".
+const char *StatementFormatName(StatementFormat format);
 
 struct ImportResult {
     std::optional<StatementTable> table; ///< set on success
@@ -22,8 +29,14 @@ struct ImportResult {
     TextEncoding encoding = TextEncoding::Utf8;
     QString declaredCharset; ///< the charset an HTML file names in its <meta> tag, if any
     StatementFormat format = StatementFormat::Semicolon;
-    /// Balance and credit rows and the starting balance of a statement that lists them (HTML).
+    /// Balance and credit rows and the starting balance of a statement that lists them (HTML,
+    /// Trade History Report).
     std::optional<AccountOperations> account;
+    /// The account and broker a Trade History Report names.
+    std::optional<Mt5Account> reportAccount;
+    /// What a Trade History Report's Results figures and equity take beyond the table: the
+    /// opening deals, where its balance curve starts, the result of the positions still open.
+    std::optional<Mt5OpeningDeals> mt5;
     QStringList notes;      ///< rows the import left out, one line each
     bool cancelled = false; ///< the progress callback asked to stop; `error` says so
 };
@@ -39,9 +52,13 @@ struct ImportOptions {
     qint64 availableMemory = -1;
 };
 
-/// Reads the whole file at `path`, choosing the format by content: a file that begins like an
-/// HTML document is read as the terminal's HTML statement (its charset from a byte-order mark,
-/// else its <meta> tag, else UTF-8 when valid, Shift_JIS when its labels are the Japanese
+/// Reads the whole file at `path`, choosing the format by content: a zip archive is read as the
+/// newer terminal's Trade History Report in Excel form (straight from the file, a sheet a piece
+/// at a time; a zip that is no such report is refused with the reason); an HTML text in UTF-16
+/// or UTF-8 that begins like that report (BeginsLikeMt5ReportHtml) as the report, a chunk at a
+/// time; either becomes the table of TradesOfMt5Report. Any other file that begins like an
+/// HTML document is read as the older terminal's HTML statement (its charset from a byte-order
+/// mark, else its <meta> tag, else UTF-8 when valid, Shift_JIS when its labels are the Japanese
 /// template's, else Windows-1251); any other as semicolon text (CheckSemicolonHead must accept
 /// it). An HTML statement in UTF-8 (or ASCII) is read a chunk at a time, straight from the
 /// file, which is never held whole. Only a regular file is opened (a directory, pipe or device
@@ -51,5 +68,6 @@ struct ImportOptions {
 ImportResult ImportStatement(const QString &path, const ImportOptions &options = {});
 
 /// The same for a file's bytes already in memory (the format, charset and table as above; the
-/// memory is not checked, the progress only between the stages).
+/// memory is not checked, the progress only between the stages, an Excel report's while it is
+/// read).
 ImportResult ImportStatementBytes(LargeArray<char> bytes, const ImportOptions &options = {});

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,17 +42,45 @@ LargeArray<char> fromQString(const QString &text)
     return out;
 }
 
+// Decodes the whole code units of `in` (`bytes` long) to UTF-8 at `out`, which has room for 3
+// bytes per unit. A high surrogate in the last unit is left undecoded unless `last`: the bytes
+// used are returned, and `*outEnd` is set past what was written.
+size_t decodeUtf16(const unsigned char *in, size_t bytes, bool bigEndian, bool last, char *out,
+                   char **outEnd)
+{
+    const size_t units = bytes / 2;
+    auto unitAt = [in, bigEndian](size_t i) {
+        const unsigned char *p = in + 2 * i;
+        return bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]);
+    };
+    size_t i = 0;
+    for (; i < units; ++i) {
+        const char16_t u = unitAt(i);
+        if (u < 0x80) {
+            *out++ = char(u);
+            continue;
+        }
+        if (u >= 0xD800 && u < 0xDC00) { // a high surrogate: its partner follows
+            if (i + 1 == units && !last)
+                break;
+            const char16_t low = i + 1 < units ? unitAt(i + 1) : char16_t(0);
+            if (low >= 0xDC00 && low < 0xE000) {
+                out = AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+            out = AppendUtf8(out, 0xFFFD);
+            continue;
+        }
+        out = AppendUtf8(out, u >= 0xDC00 && u < 0xE000 ? char32_t(0xFFFD) : char32_t(u));
+    }
+    *outEnd = out;
+    return 2 * i;
+}
+
 LargeArray<char> fromUtf16(const LargeArray<char> &bytes, size_t skip, bool bigEndian)
 {
-    const size_t units = (bytes.size() - skip) / 2;
-    QString text(qsizetype(units), Qt::Uninitialized);
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + skip;
-    for (size_t i = 0; i < units; ++i, p += 2)
-        text[qsizetype(i)] =
-            QChar(bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]));
-    if ((bytes.size() - skip) % 2)
-        text.append(QChar(QChar::ReplacementCharacter));
-    return fromQString(text);
+    return Utf16ToUtf8(std::string_view(bytes.data() + skip, bytes.size() - skip), bigEndian);
 }
 
 LargeArray<char> fromWindows1251(const LargeArray<char> &bytes)
@@ -186,6 +217,12 @@ std::optional<bool> Utf16BigEndianWithoutMark(std::string_view bytes)
     return std::nullopt;
 }
 
+bool LooksLikeZip(std::string_view bytes)
+{
+    return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) ||
+           bytes.substr(0, 4) == std::string_view("PK\x05\x06", 4);
+}
+
 bool LooksLikeHtml(std::string_view text)
 {
     size_t p = 0;
@@ -317,6 +354,73 @@ LargeArray<char> DecodeHtmlText(LargeArray<char> bytes, TextEncoding *detected,
     return fromWindows1251(bytes);
 }
 
+LargeArray<char> Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    LargeArray<char> out;
+    out.resizeUninitialised(bytes.size() / 2 * 3 + 3);
+    char *end = out.data();
+    decodeUtf16(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), bigEndian,
+                true, out.data(), &end);
+    if (bytes.size() % 2)
+        end = AppendUtf8(end, 0xFFFD);
+    out.resizeUninitialised(size_t(end - out.data()));
+    return out;
+}
+
+ByteSource Utf8FromUtf16Source(ByteSource utf16, bool bigEndian)
+{
+    struct State {
+        ByteSource source;
+        bool bigEndian;
+        std::vector<unsigned char> buffer; // undecoded bytes at its front: `held` of them
+        size_t held = 0;
+        bool started = false; // past the byte-order mark, if any
+        bool ended = false;
+    };
+    auto state = std::make_shared<State>(State{std::move(utf16), bigEndian, {}, 0, false, false});
+    return [state](char *into, size_t size) -> int64_t {
+        State &s = *state;
+        // Room for what one read may decode to: 3 bytes per 2 read, and the U+FFFD of an odd end.
+        const size_t want = std::min<size_t>(size_t(1) << 20, size >= 6 ? (size - 3) / 3 * 2 : 0);
+        if (want < 4)
+            return -1;
+        for (;;) {
+            if (s.buffer.size() < want + 4)
+                s.buffer.resize(want + 4);
+            if (!s.ended && s.held < want) {
+                const int64_t n =
+                    s.source(reinterpret_cast<char *>(s.buffer.data()) + s.held, want - s.held);
+                if (n < 0)
+                    return -1;
+                if (n == 0)
+                    s.ended = true;
+                s.held += size_t(n);
+            }
+            size_t skip = 0;
+            if (!s.started && (s.held >= 2 || s.ended)) {
+                s.started = true;
+                const unsigned char *b = s.buffer.data();
+                if (s.held >= 2 && ((!s.bigEndian && b[0] == 0xFF && b[1] == 0xFE) ||
+                                    (s.bigEndian && b[0] == 0xFE && b[1] == 0xFF)))
+                    skip = 2;
+            }
+            char *end = into;
+            const size_t used = decodeUtf16(s.buffer.data() + skip, s.held - skip, s.bigEndian,
+                                            s.ended, into, &end) +
+                                skip;
+            if (s.ended && used + 1 == s.held) { // an odd last byte
+                end = AppendUtf8(end, 0xFFFD);
+                s.held = 0;
+            } else {
+                std::memmove(s.buffer.data(), s.buffer.data() + used, s.held - used);
+                s.held -= used;
+            }
+            if (end != into || s.ended)
+                return int64_t(end - into);
+        }
+    };
+}
+
 char32_t Windows1251ToUnicode(unsigned char byte)
 {
     if (byte < 0x80)
@@ -344,4 +448,36 @@ char *AppendUtf8(char *out, char32_t cp)
         *out++ = char(0x80 | (cp & 0x3F));
     }
     return out;
+}
+
+void AppendUtf8(std::string &out, QStringView text)
+{
+    const qsizetype n = text.size();
+    const char16_t *u = text.utf16();
+    qsizetype ascii = 0;
+    // ASCII, the bulk of what the readers take, byte for byte.
+    while (ascii < n && u[ascii] < 0x80)
+        ++ascii;
+    const size_t at = out.size();
+    out.resize(at + size_t(ascii));
+    for (qsizetype k = 0; k < ascii; ++k)
+        out[at + size_t(k)] = char(u[k]);
+    if (ascii == n)
+        return;
+    char buffer[256];
+    char *p = buffer;
+    for (qsizetype i = ascii; i < n; ++i) {
+        if (p - buffer > qsizetype(sizeof buffer) - 8) {
+            out.append(buffer, size_t(p - buffer));
+            p = buffer;
+        }
+        const char16_t c = u[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
+            p = AppendUtf8(p, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            p = AppendUtf8(p, c >= 0xD800 && c < 0xE000 ? char32_t(0xFFFD) : char32_t(c));
+        }
+    }
+    out.append(buffer, size_t(p - buffer));
 }

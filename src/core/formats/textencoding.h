@@ -1,9 +1,11 @@
 // Telling the charset of a statement's bytes and decoding them to UTF-8.
 #pragma once
 
+#include "formats/bytesource.h"
 #include "statement/largearray.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <string>
@@ -19,6 +21,10 @@ bool StartsWithByteOrderMark(std::string_view bytes);
 /// For bytes without a byte-order mark whose first two characters each have a zero byte beside
 /// them (UTF-16 that lost its mark): whether they are big-endian. Nothing for other bytes.
 std::optional<bool> Utf16BigEndianWithoutMark(std::string_view bytes);
+
+/// True when `bytes` begin like a zip archive (an Excel workbook is one): a local file header, or
+/// the end record of an empty archive.
+bool LooksLikeZip(std::string_view bytes);
 
 /// True when `text` (UTF-8, or bytes of an ASCII-compatible code page) begins like an HTML
 /// document: after white space, a tag, and one of <html>, <!DOCTYPE html>, <head>, <body> or
@@ -46,8 +52,19 @@ LargeArray<char> DecodeStatementText(LargeArray<char> bytes, size_t *offset,
 LargeArray<char> DecodeHtmlText(LargeArray<char> bytes, TextEncoding *detected,
                                 QString *declaredCharset);
 
+/// Decodes UTF-16 bytes (no byte-order mark) to UTF-8. A surrogate without its partner, and a
+/// last byte of an odd count, become U+FFFD.
+LargeArray<char> Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
+/// A ByteSource that gives, a chunk at a time, the UTF-8 text of the UTF-16 bytes `utf16` gives
+/// (decoded as Utf16ToUtf8 does; a byte-order mark at the start is dropped).
+ByteSource Utf8FromUtf16Source(ByteSource utf16, bool bigEndian);
+
 /// Maps one Windows-1251 byte to its Unicode code point.
 char32_t Windows1251ToUnicode(unsigned char byte);
 
 /// Writes code point `cp` as UTF-8 (1 to 4 bytes) at `out`; returns the end of what it wrote.
 char *AppendUtf8(char *out, char32_t cp);
+
+/// Appends `text` to `out` as UTF-8 (a surrogate without its partner as U+FFFD).
+void AppendUtf8(std::string &out, QStringView text);

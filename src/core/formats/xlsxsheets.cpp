@@ -1,5 +1,8 @@
-// Unpacking an .xlsx with QuaZip under a size limit, and reading its XML parts as a stream.
+// Unpacking an .xlsx with QuaZip under size limits and reading its XML parts as streams, a piece
+// at a time, the sheets' rows given as they are read.
 #include "formats/xlsxsheets.h"
+
+#include "formats/textencoding.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,37 +13,47 @@
 #include <quazipfileinfo.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
 
 // Columns A .. XFD: no sheet has more.
 constexpr int kMaxColumns = 16384;
-constexpr qint64 kChunkBytes = 64 << 10;
+// Unpacked bytes handed to the XML reader at a time.
+constexpr qint64 kPieceBytes = 64 << 10;
+// The end record of an archive with the longest comment it may have.
+constexpr qint64 kEndRecordRoom = 22 + 0xFFFF;
 
 QString broken(const QString &what)
 {
     return QStringLiteral("файл Excel повреждён: %1").arg(what);
 }
 
-// The parts of the archive, each read at most up to what is left of the unpacking limit.
-class ZipParts {
+// The archive: its directory, and what its parts may still unpack to.
+class Archive {
 public:
-    ZipParts(const QByteArray &bytes, const XlsxLimits &limits) : m_zip(&m_buffer)
+    Archive(QIODevice &device, const XlsxLimits &limits,
+            const std::function<bool(int64_t)> &progress)
+        : m_device(device), m_zip(&device), m_progress(progress)
     {
-        m_buffer.setData(bytes);
-        const uint64_t byRatio = uint64_t(bytes.size()) * limits.ratio;
-        m_limit = std::min(byRatio, limits.maxBytes);
-        m_limitText = QString::number(double(m_limit) / (1 << 20), 'f', 1);
+        const uint64_t size = uint64_t(std::max<qint64>(device.size(), 0));
+        m_ratioLimit = size * limits.ratio;
+        m_keptLimit = std::min(m_ratioLimit, limits.maxBytes);
     }
+    ~Archive() { m_zip.close(); }
 
     bool open(QString *error)
     {
         // The archive ends with its end record (22 bytes and a comment): a file cut short has
         // none whole, whatever the unpacker makes of the rest.
-        const QByteArray &bytes = m_buffer.data();
-        const qsizetype end = bytes.lastIndexOf("PK\x05\x06");
-        if (end >= 0 && bytes.size() - end >= 22 && m_zip.open(QuaZip::mdUnzip) &&
+        const qint64 size = m_device.size();
+        const qint64 from = std::max<qint64>(0, size - kEndRecordRoom);
+        QByteArray tail;
+        if (m_device.seek(from))
+            tail = m_device.read(size - from);
+        const qsizetype end = tail.lastIndexOf("PK\x05\x06");
+        if (end >= 0 && tail.size() - end >= 22 && m_zip.open(QuaZip::mdUnzip) &&
             m_zip.goToFirstFile())
             return true;
         *error = broken(QStringLiteral("не найдено оглавление архива zip — файл обрезан или это "
@@ -49,131 +62,177 @@ public:
     }
 
     bool contains(const QString &name) { return m_zip.setCurrentFile(name, QuaZip::csInsensitive); }
+    QuaZip &zip() { return m_zip; }
 
-    /// The unpacked part `name`; nothing (and `error` set) when it is missing, damaged or too
-    /// big.
-    std::optional<QByteArray> read(const QString &name, QString *error)
+    /// Counts `bytes` more unpacked from a part (`kept`: its content is kept); false when that
+    /// passes a limit.
+    bool take(uint64_t bytes, bool kept)
     {
-        if (!m_zip.setCurrentFile(name, QuaZip::csInsensitive)) {
-            *error = broken(QStringLiteral("нет части «%1»").arg(name));
-            return std::nullopt;
-        }
-        const uint64_t left = m_limit - m_used;
-        QuaZipFileInfo64 info;
-        if (m_zip.getCurrentFileInfo(&info) && info.uncompressedSize > left) {
-            *error = tooBig(name);
-            return std::nullopt;
-        }
-        QuaZipFile file(&m_zip);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = broken(QStringLiteral("часть «%1» не распаковывается").arg(name));
-            return std::nullopt;
-        }
-        // The declared size may lie: the bytes are counted as they come.
-        QByteArray out;
-        out.reserve(qsizetype(std::min<uint64_t>(info.uncompressedSize, left)));
-        for (;;) {
-            const qint64 room =
-                qint64(std::min<uint64_t>(kChunkBytes, left - uint64_t(out.size()) + 1));
-            const qsizetype at = out.size();
-            out.resize(at + room);
-            const qint64 n = file.read(out.data() + at, room);
-            if (n < 0) {
-                *error = broken(QStringLiteral("часть «%1» не распаковывается").arg(name));
-                return std::nullopt;
-            }
-            out.resize(at + n);
-            if (uint64_t(out.size()) > left) {
-                *error = tooBig(name);
-                return std::nullopt;
-            }
-            if (n == 0)
-                break;
-        }
-        file.close();
-        if (file.getZipError() != UNZ_OK) {
-            *error = broken(
-                QStringLiteral("часть «%1» испорчена (не сходится контрольная сумма)").arg(name));
-            return std::nullopt;
-        }
-        m_used += uint64_t(out.size());
-        return out;
+        m_used += bytes;
+        if (kept)
+            m_kept += bytes;
+        return m_used <= m_ratioLimit && (!kept || m_kept <= m_keptLimit);
     }
+    /// What a part may unpack to at most, by the limits left.
+    uint64_t room(bool kept) const
+    {
+        const uint64_t byRatio = m_ratioLimit - std::min(m_used, m_ratioLimit);
+        return kept ? std::min(byRatio, m_keptLimit - std::min(m_kept, m_keptLimit)) : byRatio;
+    }
+    QString limitText(bool kept) const
+    {
+        const uint64_t limit = kept ? m_keptLimit : m_ratioLimit;
+        return QString::number(double(limit) / (1 << 20), 'f', 1);
+    }
+    /// Tells the progress callback where the device stands; false to stop.
+    bool reached() const { return !m_progress || m_progress(m_device.pos()); }
 
 private:
-    QString tooBig(const QString &name) const
-    {
-        return QStringLiteral("файл Excel не прочитан: часть «%1» распаковывается больше чем в "
-                              "%2 МБ — так сжимают только поддельные файлы")
-            .arg(name, m_limitText);
-    }
-
-    QBuffer m_buffer;
+    QIODevice &m_device;
     QuaZip m_zip;
-    uint64_t m_limit = 0;
+    const std::function<bool(int64_t)> &m_progress;
+    uint64_t m_ratioLimit = 0;
+    uint64_t m_keptLimit = 0;
     uint64_t m_used = 0; // unpacked so far, over all parts
-    QString m_limitText;
+    uint64_t m_kept = 0; // of it, parts whose content is kept
 };
 
-// One XML part read as a stream; refuses a document type declaration, so no entity is ever
-// declared, let alone expanded.
+// One XML part, unpacked and read a piece at a time. Refuses a document type declaration, so
+// no entity is ever declared, let alone expanded.
 class XmlPart {
 public:
-    XmlPart(const QString &name, const QByteArray &bytes) : m_name(name), m_xml(bytes) {}
-
-    /// Moves to the next start element; false at the end of the part or on an error.
-    bool nextStart()
+    XmlPart(Archive &archive, const QString &name, bool kept)
+        : m_archive(archive), m_name(name), m_kept(kept), m_file(&archive.zip())
     {
-        while (!m_xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token == QXmlStreamReader::DTD) {
-                m_sawDtd = true;
-                return false;
-            }
-            if (token == QXmlStreamReader::StartElement)
-                return true;
-        }
-        return false;
     }
 
-    /// Moves to the next start element inside the current element `parent`; false at its end.
-    bool nextChild(QStringView parent)
+    bool open()
     {
-        while (!m_xml.atEnd()) {
+        if (!m_archive.contains(m_name)) {
+            m_error = broken(QStringLiteral("нет части «%1»").arg(m_name));
+            return false;
+        }
+        QuaZipFileInfo64 info;
+        if (m_archive.zip().getCurrentFileInfo(&info) &&
+            info.uncompressedSize > m_archive.room(m_kept)) {
+            m_error = tooBig();
+            return false;
+        }
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            m_error = broken(QStringLiteral("часть «%1» не распаковывается").arg(m_name));
+            return false;
+        }
+        return true;
+    }
+
+    /// The next token; Invalid at the end of the part, on a fault (error()) or when stopped.
+    QXmlStreamReader::TokenType next()
+    {
+        for (;;) {
             const QXmlStreamReader::TokenType token = m_xml.readNext();
+            if (token == QXmlStreamReader::DTD) {
+                m_error = QStringLiteral("файл Excel не прочитан: часть «%1» содержит объявление "
+                                         "документа (DOCTYPE), какого в файлах Excel не бывает")
+                              .arg(m_name);
+                return QXmlStreamReader::Invalid;
+            }
+            if (token == QXmlStreamReader::StartElement) {
+                ++m_depth;
+            } else if (token == QXmlStreamReader::EndElement) {
+                if (--m_depth == 0)
+                    m_rootEnded = true;
+            }
+            if (token != QXmlStreamReader::Invalid)
+                return token;
+            if (m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || m_drained ||
+                !feed())
+                return QXmlStreamReader::Invalid;
+        }
+    }
+
+    /// Moves to the next start element; false at the end of the part or on a fault.
+    bool nextStart()
+    {
+        for (;;) {
+            const QXmlStreamReader::TokenType token = next();
             if (token == QXmlStreamReader::StartElement)
                 return true;
-            if (token == QXmlStreamReader::EndElement && m_xml.name() == parent)
+            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
                 return false;
         }
-        return false;
+    }
+
+    /// Appends the text inside the current element (its child elements' too) to `out`, as UTF-8;
+    /// the reader stands at its end element afterwards.
+    bool appendText(std::string &out)
+    {
+        for (int depth = 1;;) {
+            switch (next()) {
+            case QXmlStreamReader::Characters:
+                AppendUtf8(out, m_xml.text());
+                break;
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                if (--depth == 0)
+                    return true;
+                break;
+            case QXmlStreamReader::Invalid:
+            case QXmlStreamReader::EndDocument:
+                return false;
+            default:
+                break;
+            }
+        }
+    }
+
+    /// Skips the rest of the current element.
+    bool skip()
+    {
+        for (int depth = 1;;) {
+            switch (next()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                if (--depth == 0)
+                    return true;
+                break;
+            case QXmlStreamReader::Invalid:
+            case QXmlStreamReader::EndDocument:
+                return false;
+            default:
+                break;
+            }
+        }
     }
 
     QStringView name() const { return m_xml.name(); }
-    QStringView attribute(const char *name) const
+    QXmlStreamAttributes attributes() const { return m_xml.attributes(); }
+    qint64 lineNumber() const { return m_xml.lineNumber(); }
+
+    /// Unpacks the rest of the part without reading it, so that its checksum is checked; true
+    /// when the part is whole.
+    bool finish()
     {
-        return m_xml.attributes().value(QLatin1StringView(name));
+        while (!m_drained)
+            if (!feed())
+                break;
+        return m_error.isEmpty();
     }
-    /// The value of an attribute in any namespace whose local name is `localName` and that has
-    /// a prefix (r:id).
-    QStringView prefixedAttribute(QStringView localName) const
-    {
-        for (const QXmlStreamAttribute &a : m_xml.attributes())
-            if (a.name() == localName && !a.prefix().isEmpty())
-                return a.value();
-        return QStringView();
-    }
-    QString text() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }
-    void skip() { m_xml.skipCurrentElement(); }
+
+    /// Stops at the callbacks' word: no error, the reading ends.
+    void stop() { m_stopped = true; }
+    bool stopped() const { return m_stopped; }
 
     /// Empty when the part was read to its end without a fault; else the message.
     QString error() const
     {
-        if (m_sawDtd)
-            return QStringLiteral("файл Excel не прочитан: часть «%1» содержит объявление "
-                                  "документа (DOCTYPE), какого в файлах Excel не бывает")
-                .arg(m_name);
-        if (m_xml.hasError())
+        if (!m_error.isEmpty() || m_stopped)
+            return m_error;
+        if (m_xml.hasError() &&
+            !(m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && m_rootEnded))
             return broken(QStringLiteral("часть «%1», строка %2: %3")
                               .arg(m_name)
                               .arg(m_xml.lineNumber())
@@ -182,10 +241,79 @@ public:
     }
 
 private:
+    QString tooBig() const
+    {
+        return QStringLiteral("файл Excel не прочитан: часть «%1» распаковывается больше чем в "
+                              "%2 МБ — так сжимают только поддельные файлы")
+            .arg(m_name, m_archive.limitText(m_kept));
+    }
+
+    // Hands the XML reader the next piece of the part; false at its end or on a fault.
+    bool feed()
+    {
+        QByteArray piece(kPieceBytes, Qt::Uninitialized);
+        const qint64 n = m_file.read(piece.data(), kPieceBytes);
+        if (n < 0) {
+            m_error = broken(QStringLiteral("часть «%1» не распаковывается").arg(m_name));
+            m_drained = true;
+            return false;
+        }
+        // The declared size may lie: the bytes are counted as they come.
+        if (!m_archive.take(uint64_t(n), m_kept)) {
+            m_error = tooBig();
+            m_drained = true;
+            return false;
+        }
+        if (n == 0) {
+            m_drained = true;
+            m_file.close();
+            if (m_file.getZipError() != UNZ_OK) {
+                m_error =
+                    broken(QStringLiteral("часть «%1» испорчена (не сходится контрольная сумма)")
+                               .arg(m_name));
+                return false;
+            }
+            return true;
+        }
+        piece.truncate(n);
+        m_xml.addData(piece);
+        if (!m_archive.reached()) {
+            m_stopped = true;
+            m_drained = true;
+            return false;
+        }
+        return true;
+    }
+
+    Archive &m_archive;
     QString m_name;
+    bool m_kept;
+    QuaZipFile m_file;
     QXmlStreamReader m_xml;
-    bool m_sawDtd = false;
+    int m_depth = 0;
+    bool m_rootEnded = false;
+    bool m_drained = false; // every byte of the part was handed over, or the reading ended
+    bool m_stopped = false;
+    QString m_error;
 };
+
+QStringView attributeValue(const QXmlStreamAttributes &attributes, QStringView name)
+{
+    for (const QXmlStreamAttribute &a : attributes)
+        if (a.qualifiedName() == name)
+            return a.value();
+    return QStringView();
+}
+
+// The value of an attribute in any namespace whose local name is `localName` and that has a
+// prefix (r:id).
+QStringView prefixedAttribute(const QXmlStreamAttributes &attributes, QStringView localName)
+{
+    for (const QXmlStreamAttribute &a : attributes)
+        if (a.name() == localName && !a.prefix().isEmpty())
+            return a.value();
+    return QStringView();
+}
 
 struct Relationship {
     QString id;
@@ -210,7 +338,7 @@ QString resolve(const QString &folder, const QString &target)
 
 // The relationships of `part` (from _rels/NAME.rels beside it; the package's own for an empty
 // `part`); none when that file is missing.
-std::optional<std::vector<Relationship>> readRelationships(ZipParts &zip, const QString &part,
+std::optional<std::vector<Relationship>> readRelationships(Archive &archive, const QString &part,
                                                            QString *error)
 {
     const QString folder = folderOf(part);
@@ -219,21 +347,24 @@ std::optional<std::vector<Relationship>> readRelationships(ZipParts &zip, const 
                                  : folder + QStringLiteral("/_rels/") +
                                        part.mid(folder.size() + 1) + QStringLiteral(".rels");
     std::vector<Relationship> out;
-    if (!zip.contains(relsName))
+    if (!archive.contains(relsName))
         return out;
-    const std::optional<QByteArray> bytes = zip.read(relsName, error);
-    if (!bytes)
-        return std::nullopt;
-    XmlPart xml(relsName, *bytes);
-    while (xml.nextStart()) {
-        if (xml.name() != u"Relationship" ||
-            xml.attribute("TargetMode").compare(u"External", Qt::CaseInsensitive) == 0)
-            continue;
-        out.push_back({xml.attribute("Id").toString(), xml.attribute("Type").toString(),
-                       resolve(folder, xml.attribute("Target").toString())});
+    XmlPart xml(archive, relsName, true);
+    if (xml.open()) {
+        while (xml.nextStart()) {
+            if (xml.name() != u"Relationship")
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (attributeValue(a, u"TargetMode").compare(u"External", Qt::CaseInsensitive) == 0)
+                continue;
+            out.push_back({attributeValue(a, u"Id").toString(),
+                           attributeValue(a, u"Type").toString(),
+                           resolve(folder, attributeValue(a, u"Target").toString())});
+        }
+        xml.finish();
     }
     *error = xml.error();
-    if (!error->isEmpty())
+    if (!error->isEmpty() || xml.stopped())
         return std::nullopt;
     return out;
 }
@@ -243,123 +374,224 @@ bool typeIs(const Relationship &r, QStringView kind)
     return r.type.endsWith(QLatin1Char('/') + kind.toString());
 }
 
-std::optional<std::vector<QString>> readSharedStrings(const QString &name, const QByteArray &bytes,
-                                                      QString *error)
-{
-    std::vector<QString> strings;
-    XmlPart xml(name, bytes);
-    while (xml.nextStart()) {
-        if (xml.name() != u"si")
-            continue;
-        QString text;
-        while (xml.nextChild(u"si")) {
-            if (xml.name() == u"t")
-                text += xml.text();
-            else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr")
-                xml.skip(); // the reading aid above East Asian text, not the text
-        }
-        strings.push_back(std::move(text));
+// The shared strings as UTF-8, one after the other.
+class SharedStrings {
+public:
+    size_t count() const { return m_ends.size(); }
+    std::string_view at(size_t i) const
+    {
+        const size_t begin = i ? m_ends[i - 1] : 0;
+        return std::string_view(m_bytes).substr(begin, m_ends[i] - begin);
     }
-    *error = xml.error();
-    if (!error->isEmpty())
-        return std::nullopt;
-    return strings;
-}
 
-// "BC12" -> column 54, row 12; false when the reference is not letters then digits.
-bool parseReference(QStringView ref, int *column, int *row)
+    bool read(XmlPart &xml)
+    {
+        while (xml.nextStart()) {
+            if (xml.name() != u"si")
+                continue;
+            // Every <t> of the item, of its runs too; not those of the reading aid above East
+            // Asian text (<rPh>), which is not the text.
+            bool ended = false;
+            while (!ended) {
+                switch (xml.next()) {
+                case QXmlStreamReader::StartElement:
+                    if (xml.name() == u"t") {
+                        if (!xml.appendText(m_bytes))
+                            return false;
+                    } else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr") {
+                        if (!xml.skip())
+                            return false;
+                    }
+                    break;
+                case QXmlStreamReader::EndElement:
+                    ended = xml.name() == u"si";
+                    break;
+                case QXmlStreamReader::Invalid:
+                case QXmlStreamReader::EndDocument:
+                    return false;
+                default:
+                    break;
+                }
+            }
+            m_ends.push_back(m_bytes.size());
+        }
+        return xml.finish();
+    }
+
+private:
+    std::string m_bytes;
+    std::vector<size_t> m_ends;
+};
+
+// "BC12" -> column 54; false when the reference is not letters then digits.
+bool parseReference(QStringView ref, int *column)
 {
     qsizetype i = 0;
     int c = 0;
     while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z' && i < 3)
         c = c * 26 + (ref[i++].unicode() - u'A' + 1);
-    if (i == 0 || c > kMaxColumns)
+    if (i == 0 || c > kMaxColumns || i == ref.size())
         return false;
-    bool ok = false;
-    const int r = ref.mid(i).toInt(&ok);
-    if (!ok || r <= 0)
-        return false;
+    for (qsizetype k = i; k < ref.size(); ++k)
+        if (ref[k] < u'0' || ref[k] > u'9')
+            return false;
     *column = c - 1;
-    *row = r;
     return true;
 }
 
-bool readSheet(const QString &name, const QByteArray &bytes, const std::vector<QString> &strings,
-               XlsxSheet *sheet, QString *error)
+std::optional<long long> wholeNumber(std::string_view text)
 {
-    XmlPart xml(name, bytes);
+    if (text.empty() || text.size() > 15)
+        return std::nullopt;
+    long long v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// Reads the rows of one sheet up to the end of its data, giving each to `how.row`.
+bool readSheet(XmlPart &xml, const QString &sheetName, const SharedStrings &strings,
+               const XlsxRowReading &how, QString *error)
+{
+    // A cell's text: a shared string, or bytes of `texts` until the row is given.
+    struct Pending {
+        int column;
+        bool shared;
+        size_t begin, length;
+    };
+    std::vector<Pending> pending;
+    std::vector<XlsxCellView> cells;
+    std::string texts;
+    std::string value;
     int lastRow = 0;
-    while (xml.nextStart()) {
-        if (xml.name() == u"row") {
-            bool ok = false;
-            const int number = xml.attribute("r").toInt(&ok);
-            lastRow = ok && number > 0 ? number : lastRow + 1;
-            sheet->rows.push_back(XlsxRow{lastRow, {}});
+    bool inRow = false;
+
+    auto giveRow = [&] {
+        cells.clear();
+        for (const Pending &p : pending)
+            cells.push_back({p.column, p.shared
+                                           ? strings.at(p.begin)
+                                           : std::string_view(texts).substr(p.begin, p.length)});
+        if (!std::is_sorted(
+                cells.begin(), cells.end(),
+                [](const XlsxCellView &a, const XlsxCellView &b) { return a.column < b.column; }))
+            std::stable_sort(
+                cells.begin(), cells.end(),
+                [](const XlsxCellView &a, const XlsxCellView &b) { return a.column < b.column; });
+        return how.row(lastRow, cells);
+    };
+
+    for (;;) {
+        const QXmlStreamReader::TokenType token = xml.next();
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            break;
+        if (token == QXmlStreamReader::EndElement) {
+            if (xml.name() == u"row" && inRow) {
+                inRow = false;
+                if (!giveRow()) {
+                    xml.stop();
+                    return false;
+                }
+            } else if (xml.name() == u"sheetData") {
+                break; // merged ranges, page setup, drawings: nothing to read
+            }
             continue;
         }
-        if (xml.name() != u"c" || sheet->rows.empty())
+        if (token != QXmlStreamReader::StartElement)
             continue;
-        XlsxRow &row = sheet->rows.back();
-        int column = row.cells.empty() ? 0 : row.cells.back().column + 1;
-        int refRow = 0;
-        parseReference(xml.attribute("r"), &column, &refRow);
-        const QString type = xml.attribute("t").toString();
-        QString value;
+        if (xml.name() == u"row") {
+            bool ok = false;
+            const int number = attributeValue(xml.attributes(), u"r").toInt(&ok);
+            lastRow = ok && number > 0 ? number : lastRow + 1;
+            pending.clear();
+            texts.clear();
+            inRow = true;
+            continue;
+        }
+        if (xml.name() != u"c" || !inRow) {
+            continue;
+        }
+        const QXmlStreamAttributes attributes = xml.attributes();
+        int column = pending.empty() ? 0 : pending.back().column + 1;
+        parseReference(attributeValue(attributes, u"r"), &column);
+        const QStringView type = attributeValue(attributes, u"t");
+        value.clear();
         bool hasValue = false;
-        while (xml.nextChild(u"c")) {
-            if (xml.name() == u"v") {
-                value = xml.text();
-                hasValue = true;
-            } else if (xml.name() == u"is") {
-                while (xml.nextChild(u"is")) {
-                    if (xml.name() == u"t")
-                        value += xml.text();
-                    else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr")
-                        xml.skip();
+        bool ended = false;
+        while (!ended) {
+            switch (xml.next()) {
+            case QXmlStreamReader::StartElement:
+                if (xml.name() == u"v") {
+                    value.clear();
+                    if (!xml.appendText(value))
+                        return false;
+                    hasValue = true;
+                } else if (xml.name() == u"is") {
+                    // An inline string: its <t>s, as in a shared string.
+                    for (bool inlineEnded = false; !inlineEnded;) {
+                        switch (xml.next()) {
+                        case QXmlStreamReader::StartElement:
+                            if (xml.name() == u"t") {
+                                if (!xml.appendText(value))
+                                    return false;
+                            } else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr") {
+                                if (!xml.skip())
+                                    return false;
+                            }
+                            break;
+                        case QXmlStreamReader::EndElement:
+                            inlineEnded = xml.name() == u"is";
+                            break;
+                        case QXmlStreamReader::Invalid:
+                        case QXmlStreamReader::EndDocument:
+                            return false;
+                        default:
+                            break;
+                        }
+                    }
+                    hasValue = true;
+                } else if (!xml.skip()) { // the formula and anything else: the cached value counts
+                    return false;
                 }
-                hasValue = true;
-            } else {
-                xml.skip(); // the formula and anything else: the cached value is what counts
+                break;
+            case QXmlStreamReader::EndElement:
+                ended = true; // of the cell: its children's ends are taken above
+                break;
+            case QXmlStreamReader::Invalid:
+            case QXmlStreamReader::EndDocument:
+                return false;
+            default:
+                break;
             }
         }
         if (!hasValue)
             continue;
         if (type == u"s") {
-            bool ok = false;
-            const qlonglong index = value.toLongLong(&ok);
-            if (!ok || index < 0 || index >= qlonglong(strings.size())) {
+            const std::optional<long long> index = wholeNumber(value);
+            if (!index || *index >= qlonglong(strings.count())) {
                 *error = broken(QStringLiteral("лист «%1», ячейка в строке %2 ссылается на "
                                                "строку №%3, а их %4")
-                                    .arg(sheet->name)
-                                    .arg(row.number)
-                                    .arg(value)
-                                    .arg(strings.size()));
+                                    .arg(sheetName)
+                                    .arg(lastRow)
+                                    .arg(QString::fromUtf8(value.data(), qsizetype(value.size())))
+                                    .arg(strings.count()));
                 return false;
             }
-            value = strings[size_t(index)];
-        }
-        if (value.isEmpty())
+            if (!strings.at(size_t(*index)).empty())
+                pending.push_back({column, true, size_t(*index), 0});
             continue;
-        row.cells.push_back(XlsxCell{column, std::move(value)});
+        }
+        if (value.empty())
+            continue;
+        pending.push_back({column, false, texts.size(), value.size()});
+        texts += value;
     }
-    *error = xml.error();
-    if (!error->isEmpty())
+    if (!xml.error().isEmpty() || xml.stopped())
         return false;
-    for (XlsxRow &row : sheet->rows)
-        if (!std::is_sorted(
-                row.cells.begin(), row.cells.end(),
-                [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; }))
-            std::stable_sort(
-                row.cells.begin(), row.cells.end(),
-                [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; });
-    return true;
-}
-
-XlsxSheets failed(const QString &error)
-{
-    XlsxSheets out;
-    out.error = error;
-    return out;
+    return xml.finish();
 }
 
 } // namespace
@@ -371,44 +603,43 @@ QString XlsxRow::text(int column) const
     return it != cells.end() && it->column == column ? it->text : QString();
 }
 
-bool LooksLikeZip(QByteArrayView bytes)
+XlsxRowsEnd ReadXlsxRows(QIODevice &device, const XlsxRowReading &how, const XlsxLimits &limits)
 {
-    return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
-}
-
-XlsxSheets ReadXlsxSheets(const QByteArray &bytes, const XlsxLimits &limits)
-{
-    ZipParts zip(bytes, limits);
-    QString error;
-    if (!zip.open(&error))
-        return failed(error);
+    XlsxRowsEnd out;
+    Archive archive(device, limits, how.progress);
+    QString &error = out.error;
+    if (!archive.open(&error))
+        return out;
+    // A part's reading ends with an error, or stopped by a callback.
+    auto ended = [&](XmlPart &xml) {
+        error = xml.error();
+        out.stopped = xml.stopped();
+        return out;
+    };
 
     // The workbook is where the package's own relationships say, normally xl/workbook.xml.
     QString workbook = QStringLiteral("xl/workbook.xml");
-    const auto packageRels = readRelationships(zip, QString(), &error);
+    const auto packageRels = readRelationships(archive, QString(), &error);
     if (!packageRels)
-        return failed(error);
+        return out;
     for (const Relationship &r : *packageRels)
         if (typeIs(r, u"officeDocument"))
             workbook = r.target;
-    if (!zip.contains(workbook))
-        return failed(
-            QStringLiteral("в архиве нет книги Excel (%1) — это не файл Excel").arg(workbook));
+    if (!archive.contains(workbook)) {
+        error = QStringLiteral("в архиве нет книги Excel (%1) — это не файл Excel").arg(workbook);
+        return out;
+    }
 
-    const auto rels = readRelationships(zip, workbook, &error);
+    const auto rels = readRelationships(archive, workbook, &error);
     if (!rels)
-        return failed(error);
-    std::vector<QString> strings;
+        return out;
+    SharedStrings strings;
     for (const Relationship &r : *rels) {
-        if (!typeIs(r, u"sharedStrings") || !zip.contains(r.target))
+        if (!typeIs(r, u"sharedStrings") || !archive.contains(r.target))
             continue;
-        const std::optional<QByteArray> part = zip.read(r.target, &error);
-        if (!part)
-            return failed(error);
-        auto read = readSharedStrings(r.target, *part, &error);
-        if (!read)
-            return failed(error);
-        strings = std::move(*read);
+        XmlPart xml(archive, r.target, true);
+        if (!xml.open() || !strings.read(xml))
+            return ended(xml);
     }
 
     struct SheetRef {
@@ -417,35 +648,69 @@ XlsxSheets ReadXlsxSheets(const QByteArray &bytes, const XlsxLimits &limits)
     };
     std::vector<SheetRef> refs;
     {
-        const std::optional<QByteArray> part = zip.read(workbook, &error);
-        if (!part)
-            return failed(error);
-        XmlPart xml(workbook, *part);
+        XmlPart xml(archive, workbook, true);
+        if (!xml.open())
+            return ended(xml);
         while (xml.nextStart()) {
             if (xml.name() != u"sheet")
                 continue;
-            const QStringView id = xml.prefixedAttribute(u"id");
+            const QXmlStreamAttributes a = xml.attributes();
+            const QStringView id = prefixedAttribute(a, u"id");
             const auto rel = std::find_if(rels->begin(), rels->end(),
                                           [&](const Relationship &r) { return r.id == id; });
             if (rel == rels->end() || !typeIs(*rel, u"worksheet"))
                 continue; // a chart sheet, or a sheet without its part: no cells to read
-            refs.push_back({xml.attribute("name").toString(), rel->target});
+            refs.push_back({attributeValue(a, u"name").toString(), rel->target});
         }
-        error = xml.error();
-        if (!error.isEmpty())
-            return failed(error);
+        if (!xml.finish() || xml.stopped())
+            return ended(xml);
     }
 
+    for (size_t i = 0; i < refs.size(); ++i) {
+        XmlPart xml(archive, refs[i].part, false);
+        if (!xml.open())
+            return ended(xml);
+        if (how.sheet && !how.sheet(int(i), refs[i].name)) {
+            out.stopped = true;
+            return out;
+        }
+        QString sheetError;
+        if (!readSheet(xml, refs[i].name, strings, how, &sheetError)) {
+            ended(xml);
+            if (!sheetError.isEmpty())
+                error = sheetError;
+            else if (error.isEmpty() && !out.stopped)
+                error = broken(QStringLiteral("лист «%1» обрывается").arg(refs[i].name));
+            return out;
+        }
+    }
+    return out;
+}
+
+XlsxSheets ReadXlsxSheets(const QByteArray &bytes, const XlsxLimits &limits)
+{
     XlsxSheets out;
-    for (const SheetRef &ref : refs) {
-        const std::optional<QByteArray> part = zip.read(ref.part, &error);
-        if (!part)
-            return failed(error);
-        XlsxSheet sheet;
-        sheet.name = ref.name;
-        if (!readSheet(ref.part, *part, strings, &sheet, &error))
-            return failed(error);
-        out.sheets.push_back(std::move(sheet));
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    XlsxRowReading how;
+    how.sheet = [&](int, const QString &name) {
+        out.sheets.push_back({name, {}});
+        return true;
+    };
+    how.row = [&](int number, const std::vector<XlsxCellView> &cells) {
+        XlsxRow row;
+        row.number = number;
+        for (const XlsxCellView &c : cells)
+            row.cells.push_back(
+                {c.column, QString::fromUtf8(c.text.data(), qsizetype(c.text.size()))});
+        out.sheets.back().rows.push_back(std::move(row));
+        return true;
+    };
+    const XlsxRowsEnd end = ReadXlsxRows(buffer, how, limits);
+    if (!end.error.isEmpty()) {
+        out.sheets.clear();
+        out.error = end.error;
     }
     return out;
 }

@@ -16,10 +16,13 @@ struct Mt5OpeningDeal {
     int closingDealsBefore = 0;
 };
 
-/// What the terminal's Results figures take beyond the trades: where its balance curve starts
-/// and the opening deals on it.
+/// What the terminal's figures take beyond the trades: where its balance curve starts, the
+/// opening deals on it, and what the positions still open add to the equity.
 struct Mt5OpeningDeals {
     /// The balance before the report's first buy or sell deal (deposits before it included).
     double balanceBefore = 0;
     std::vector<Mt5OpeningDeal> deals; ///< in Deals order
+    /// Profit + swap of the positions still open when the report was made: Equity = Balance +
+    /// this + credit.
+    double openPositionsResult = 0;
 };
