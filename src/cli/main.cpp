@@ -165,6 +165,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "veltrano-report: %s: %s\n", path.toLocal8Bit().constData(),
                      note.toLocal8Bit().constData());
     options.account = std::move(imported.account);
+    options.format = imported.format;
+    options.reportAccount = std::move(imported.reportAccount);
+    options.mt5 = std::move(imported.mt5);
     if (!options.quoteTicket.isEmpty() &&
         FirstRowWithTicket(*imported.table, options.quoteTicket) < 0)
         return fail(parser, QStringLiteral("no order with ticket %1").arg(options.quoteTicket));

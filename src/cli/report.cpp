@@ -491,6 +491,7 @@ void addSummary(ReportWriter &report, const AccountSummaryResult &r)
     }
     if (report.json()) {
         Json json = Json::object();
+        json.insert("terminal", SummaryKindName(r.kind));
         for (const Figure &figure : r.texts)
             for (const FigureNumber &number : figure.numbers)
                 json.insert(number.key, number.text);
@@ -499,7 +500,7 @@ void addSummary(ReportWriter &report, const AccountSummaryResult &r)
     }
     // The terminal's layout: a leading word, then three captions each with its value.
     std::vector<QStringList> grid;
-    for (const FigureLine &line : SummaryLayout()) {
+    for (const FigureLine &line : SummaryLayout(r.kind)) {
         QStringList cells;
         for (size_t i = 0; i < line.keys.size(); ++i) {
             const Figure *figure = FindFigure(r.texts, line.keys[i]);
@@ -570,6 +571,7 @@ const SectionComputation kSections[] = {
             settings.operations = options.account->operations;
         }
         settings.decimalSeparator = options.decimalSeparator;
+        settings.mt5 = options.mt5;
         settings.balanceCurve = false;
         auto r = std::make_shared<AccountSummaryResult>(CalculateAccountSummary(table, settings));
         return [r](ReportWriter &report) { addSummary(report, *r); };
@@ -586,16 +588,29 @@ void addStatementSummary(ReportWriter &report, const QString &file, const Statem
 {
     const int rows = table.rowCount() - 1;
     const SymbolList symbols = SymbolList::BuildSymbolList(table);
+    const std::optional<Mt5Account> &account = report.options().reportAccount;
     if (report.json()) {
         report.addJson("file", Json(file));
+        report.addJson("format", Json(StatementFormatName(report.options().format)));
+        if (account) {
+            Json a = Json::object();
+            a.insert("login", account->login);
+            a.insert("currency", account->currency);
+            a.insert("server", account->server);
+            a.insert("type", account->tradeMode);
+            a.insert("company", account->company);
+            report.addJson("account", a);
+        }
         report.addJson("rows", Json(rows));
         Json names = Json::array();
         for (int i = 0; i < symbols.count(); ++i)
             names.append(symbols.at(i));
         report.addJson("symbols", names);
     } else {
-        report.addText(QStringLiteral("Файл: %1\nСделок: %2\nВалютные пары (%3): %4\n\n")
-                           .arg(file)
+        const QString accountLine =
+            account ? QStringLiteral("Счёт: %1\n").arg(account->describe()) : QString();
+        report.addText(QStringLiteral("Файл: %1\n%2Сделок: %3\nВалютные пары (%4): %5\n\n")
+                           .arg(file, accountLine)
                            .arg(rows)
                            .arg(symbols.count())
                            .arg(symbols.toStringList().join(QStringLiteral(", "))));

@@ -3,8 +3,11 @@
 
 #include "analysis/riskresults.h"
 #include "analysis/sessionstatistics.h"
+#include "formats/mt5report.h"
+#include "formats/statementimport.h"
 #include "quotes/timeframe.h"
 #include "statement/accountoperations.h"
+#include "statement/mt5openingdeals.h"
 #include "statement/statementtable.h"
 
 #include <QChar>
@@ -32,6 +35,13 @@ struct ReportOptions {
     std::optional<AccountOperations> account;
     bool balanceGiven = false;
     bool riskBalanceGiven = false;
+    /// The kind of file the statement was read from.
+    StatementFormat format = StatementFormat::Semicolon;
+    /// The account and broker a Trade History Report names.
+    std::optional<Mt5Account> reportAccount;
+    /// What a Trade History Report's figures take beyond the table: with it the summary is the
+    /// newer terminal's.
+    std::optional<Mt5OpeningDeals> mt5;
 };
 
 /// Runs every analysis over `table` and writes each section to `out` as soon as it is computed.

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,11 @@ private Q_SLOTS:
     void htmlStatement_data();
     void htmlStatement();
     void htmlWithoutClosedTransactions();
+    void mt5Report_data();
+    void mt5Report();
+    void mt5ReportText();
+    void zipThatIsNoReport_data();
+    void zipThatIsNoReport();
     void labelsAreEscaped();
     void badInput_data();
     void badInput();
@@ -101,6 +107,13 @@ void TestReport::jsonFields()
              (QJsonArray{QStringLiteral("EURUSD"), QStringLiteral("GBPUSD")}));
     QVERIFY(
         root.value(QStringLiteral("file")).toString().endsWith(QStringLiteral("report-basic.csv")));
+    QCOMPARE(root.value(QStringLiteral("format")).toString(), QStringLiteral("semicolon"));
+    QVERIFY(!root.contains(QStringLiteral("account")));
+    QCOMPARE(root.value(QStringLiteral("summary"))
+                 .toObject()
+                 .value(QStringLiteral("terminal"))
+                 .toString(),
+             QStringLiteral("mt4"));
 }
 
 namespace {
@@ -251,7 +264,8 @@ void TestReport::summaryInCloseTimeOrder()
         {"account_maximal_drawdown", "70.00"}};
     for (const auto &[key, text] : expected)
         QCOMPARE(summary.value(QLatin1String(key)).toString(), QString::fromUtf8(text));
-    QCOMPARE(summary.size(), 41);
+    QCOMPARE(summary.value(QStringLiteral("terminal")).toString(), QStringLiteral("mt4"));
+    QCOMPARE(summary.size(), 42); // the terminal and its 41 figures
 }
 
 void TestReport::htmlStatement_data()
@@ -276,6 +290,7 @@ void TestReport::htmlStatement()
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QJsonObject root = QJsonDocument::fromJson(r.out).object();
     QCOMPARE(root.value(QStringLiteral("rows")).toInt(), 15); // 10 trades, 5 cancelled limit orders
+    QCOMPARE(root.value(QStringLiteral("format")).toString(), QStringLiteral("html"));
     const QJsonObject summary = root.value(QStringLiteral("summary")).toObject();
     QCOMPARE(summary.value(QStringLiteral("initial_deposit")).toString(), initialDeposit);
     if (options.isEmpty()) {
@@ -313,6 +328,196 @@ void TestReport::htmlWithoutClosedTransactions()
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(r.err.contains("Closed Transactions"), r.err.constData());
+}
+
+namespace {
+
+// The keys of the one-line object at `key` of the top level, in the order they are written.
+QStringList keysInOrder(const QByteArray &json, const QByteArray &key)
+{
+    const qsizetype line = json.indexOf("\n  \"" + key + "\": {");
+    if (line < 0)
+        return {};
+    const qsizetype end = json.indexOf('\n', line + 1);
+    const qsizetype open = json.indexOf('{', line);
+    const QString text = QString::fromUtf8(json.mid(open, end - open));
+    QStringList keys;
+    static const QRegularExpression member(QStringLiteral("\"([a-z_]+)\": "));
+    for (const QRegularExpressionMatch &m : member.globalMatch(text))
+        keys.append(m.captured(1));
+    return keys;
+}
+
+// A printed figure's first number as the report writes it: "1 111.16 (0.55%)" -> "1111.16".
+QString firstNumber(const QString &printed)
+{
+    QString number = printed.section(QLatin1Char('('), 0, 0).trimmed();
+    number.remove(QLatin1Char(' ')).remove(QLatin1Char('%'));
+    return QString::number(number.toDouble(), 'f', 2);
+}
+
+} // namespace
+
+void TestReport::mt5Report_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("format");
+    for (const char *file : {"report-01.html", "report-02.html", "report-03.xlsx", "report-04.xlsx",
+                             "report-05.xlsx", "report-06.xlsx", "report-07.xlsx"})
+        QTest::newRow(file) << QString::fromLatin1(file)
+                            << (QByteArray(file).endsWith(".html") ? "mt5-html" : "mt5-xlsx");
+}
+
+void TestReport::mt5Report()
+{
+    // The newer terminal's report: its format and account at the top, every section computed,
+    // the summary its Results block beside the account's money, in the order written down.
+    QFETCH(QString, file);
+    QFETCH(QString, format);
+    const Run r = run({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"),
+                       QStringLiteral(TEST_DATA_DIR "/mt5/") + file});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+    QCOMPARE(root.value(QStringLiteral("format")).toString(), format);
+    QCOMPARE(keysInOrder(r.out, "account"),
+             (QStringList{"login", "currency", "server", "type", "company"}));
+
+    QFile expectedFile(QStringLiteral(TEST_DATA_DIR "/mt5/expected.json"));
+    QVERIFY(expectedFile.open(QIODevice::ReadOnly));
+    const QJsonObject expected = QJsonDocument::fromJson(expectedFile.readAll())
+                                     .object()
+                                     .value(QStringLiteral("files"))
+                                     .toObject()
+                                     .value(file)
+                                     .toObject();
+    const QJsonObject printedAccount = expected.value(QStringLiteral("account")).toObject();
+    const QJsonObject account = root.value(QStringLiteral("account")).toObject();
+    QCOMPARE(account.value(QStringLiteral("login")).toString(),
+             QString::number(printedAccount.value(QStringLiteral("login")).toInteger()));
+    for (const auto &[key, printedKey] :
+         {std::pair{"currency", "currency"}, std::pair{"server", "server"},
+          std::pair{"type", "trade_mode"}, std::pair{"company", "company"}})
+        QCOMPARE(account.value(QLatin1String(key)).toString(),
+                 printedAccount.value(QLatin1String(printedKey)).toString());
+
+    QCOMPARE(keysInOrder(r.out, "summary"), (QStringList{"terminal",
+                                                         "net_profit",
+                                                         "gross_profit",
+                                                         "gross_loss",
+                                                         "profit_factor",
+                                                         "expected_payoff",
+                                                         "recovery_factor",
+                                                         "sharpe_ratio",
+                                                         "balance_drawdown_absolute",
+                                                         "balance_drawdown_maximal",
+                                                         "balance_drawdown_maximal_percent",
+                                                         "balance_drawdown_relative_percent",
+                                                         "balance_drawdown_relative",
+                                                         "trades",
+                                                         "short_trades",
+                                                         "short_won_percent",
+                                                         "long_trades",
+                                                         "long_won_percent",
+                                                         "profit_trades",
+                                                         "profit_trades_percent",
+                                                         "loss_trades",
+                                                         "loss_trades_percent",
+                                                         "largest_profit_trade",
+                                                         "largest_loss_trade",
+                                                         "average_profit_trade",
+                                                         "average_loss_trade",
+                                                         "max_consecutive_wins",
+                                                         "max_consecutive_wins_money",
+                                                         "max_consecutive_losses",
+                                                         "max_consecutive_losses_money",
+                                                         "maximal_consecutive_profit",
+                                                         "maximal_consecutive_profit_count",
+                                                         "maximal_consecutive_loss",
+                                                         "maximal_consecutive_loss_count",
+                                                         "average_consecutive_wins",
+                                                         "average_consecutive_losses",
+                                                         "initial_deposit",
+                                                         "deposits",
+                                                         "withdrawals",
+                                                         "credit",
+                                                         "balance",
+                                                         "equity",
+                                                         "account_maximal_drawdown",
+                                                         "account_maximal_drawdown_percent",
+                                                         "account_relative_drawdown_percent",
+                                                         "account_relative_drawdown"}));
+    const QJsonObject summary = root.value(QStringLiteral("summary")).toObject();
+    QCOMPARE(summary.value(QStringLiteral("terminal")).toString(), QStringLiteral("mt5"));
+    // Where the report prints them: its net profit, gross figures (the loss negative) and largest
+    // loss, each as printed to 2 decimals, and the balance and equity lines under its tables.
+    const QJsonArray results = expected.value(QStringLiteral("results")).toArray();
+    if (!results.isEmpty()) {
+        const std::pair<const char *, int> printedAt[] = {
+            {"net_profit", 0}, {"gross_profit", 1}, {"gross_loss", 2}, {"largest_loss_trade", 16}};
+        for (const auto &[key, index] : printedAt)
+            QCOMPARE(summary.value(QLatin1String(key)).toString(),
+                     firstNumber(results.at(index).toString()));
+        QVERIFY(summary.value(QStringLiteral("gross_loss")).toString().startsWith(u'-'));
+    }
+    const QJsonArray lines = expected.value(QStringLiteral("summary")).toArray();
+    if (!lines.isEmpty()) {
+        QCOMPARE(summary.value(QStringLiteral("balance")).toString(),
+                 firstNumber(lines.first().toString()));
+        QCOMPARE(summary.value(QStringLiteral("equity")).toString(),
+                 firstNumber(lines.last().toString()));
+    }
+    for (const char *section : {"statistics", "pairs", "weekdays", "risk", "outcomes", "streaks"})
+        QVERIFY2(!root.value(QLatin1String(section)).toObject().contains(QStringLiteral("error")),
+                 section);
+}
+
+void TestReport::mt5ReportText()
+{
+    // The text names the account and lays the summary out as the newer terminal's block.
+    const Run r = run({QStringLiteral("--locale"), QStringLiteral("C"),
+                       QStringLiteral(TEST_DATA_DIR "/mt5/report-02.html")});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QString text = QString::fromUtf8(r.out);
+    QVERIFY2(text.contains(QStringLiteral(
+                 "Счёт: 1000102 (JPY, Broker MT5 Demo, demo, Hedge), Broker Corporation\n")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Чистая прибыль:")));
+    QVERIFY(text.contains(QStringLiteral("Общий убыток:")));
+    QVERIFY(text.contains(QStringLiteral("-1012.00")));
+    QVERIFY(text.contains(QStringLiteral("Коэффициент Шарпа:")));
+    QVERIFY(!text.contains(QStringLiteral("(терминал)")));
+}
+
+void TestReport::zipThatIsNoReport_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QFile report(QStringLiteral(TEST_DATA_DIR "/mt5/report-07.xlsx"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray xlsx = report.readAll();
+    QTest::newRow("cut in half") << xlsx.left(xlsx.size() / 2)
+                                 << QStringLiteral("файл Excel повреждён");
+    // The same archive with its workbook under another name: a zip, but no Excel file.
+    QTest::newRow("a zip without a workbook")
+        << QByteArray(xlsx).replace("xl/workbook.xml", "xl/workbooX.xml")
+        << QStringLiteral("нет книги Excel");
+}
+
+void TestReport::zipThatIsNoReport()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const Run r = run({QStringLiteral("--json"), path});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(QString::fromLocal8Bit(r.err).contains(message), r.err.constData());
 }
 
 void TestReport::labelsAreEscaped()

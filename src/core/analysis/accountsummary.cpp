@@ -95,6 +95,95 @@ const Row kSummaryFigures[] = {
        {"account_relative_drawdown", Money, field<&F::accountRelativeDrawdown>}}}},
 };
 
+using M = Mt5SummaryFigures;
+using R = Mt5Results;
+using Mt5Row = FigureRow<Mt5SummaryFigures>;
+
+template <auto member> Number result(const M &f)
+{
+    return double(f.results.*member);
+}
+
+template <auto member> Number account(const M &f)
+{
+    return double(f.account.*member);
+}
+
+Number mt5ProfitFactor(const M &f)
+{
+    return f.results.profitFactor;
+}
+
+Number mt5RecoveryFactor(const M &f)
+{
+    return f.results.recoveryFactor;
+}
+
+// The newer terminal's Results figures in its order and forms (the losses negative), then the
+// account's money and drawdowns; Mt5 SummaryLayout places them on the block's lines.
+const Mt5Row kMt5SummaryFigures[] = {
+    {"Чистая прибыль", {{{"net_profit", Money, result<&R::netProfit>}}}},
+    {"Общая прибыль", {{{"gross_profit", Money, result<&R::grossProfit>}}}},
+    {"Общий убыток", {{{"gross_loss", Money, result<&R::grossLoss>}}}},
+    {"Прибыльность", {{{"profit_factor", Money, mt5ProfitFactor}}}},
+    {"Матожидание выигрыша", {{{"expected_payoff", Money, result<&R::expectedPayoff>}}}},
+    {"Фактор восстановления", {{{"recovery_factor", Money, mt5RecoveryFactor}}}},
+    {"Коэффициент Шарпа", {{{"sharpe_ratio", Money, result<&R::sharpeRatio>}}}},
+    {"Абсолютная просадка баланса",
+     {{{"balance_drawdown_absolute", Money, result<&R::balanceDrawdownAbsolute>}}}},
+    {"Максимальная просадка баланса",
+     {{{"balance_drawdown_maximal", Money, result<&R::balanceDrawdownMaximal>},
+       {"balance_drawdown_maximal_percent", Percent, result<&R::balanceDrawdownMaximalPercent>}}}},
+    {"Относительная просадка баланса",
+     {{{"balance_drawdown_relative_percent", Percent, result<&R::balanceDrawdownRelativePercent>},
+       {"balance_drawdown_relative", Money, result<&R::balanceDrawdownRelative>}}}},
+    {"Всего трейдов", {{{"trades", Count, result<&R::trades>}}}},
+    {"Короткие трейды (% выигравших)",
+     {{{"short_trades", Count, result<&R::shortTrades>},
+       {"short_won_percent", Percent, result<&R::shortTradesWonPercent>}}}},
+    {"Длинные трейды (% выигравших)",
+     {{{"long_trades", Count, result<&R::longTrades>},
+       {"long_won_percent", Percent, result<&R::longTradesWonPercent>}}}},
+    {"Прибыльные трейды (% от всех)",
+     {{{"profit_trades", Count, result<&R::profitTrades>},
+       {"profit_trades_percent", Percent, result<&R::profitTradesPercent>}}}},
+    {"Убыточные трейды (% от всех)",
+     {{{"loss_trades", Count, result<&R::lossTrades>},
+       {"loss_trades_percent", Percent, result<&R::lossTradesPercent>}}}},
+    {"прибыльный трейд", {{{"largest_profit_trade", Money, result<&R::largestProfitTrade>}}}},
+    {"убыточный трейд", {{{"largest_loss_trade", Money, result<&R::largestLossTrade>}}}},
+    {"прибыльный трейд", {{{"average_profit_trade", Money, result<&R::averageProfitTrade>}}}},
+    {"убыточный трейд", {{{"average_loss_trade", Money, result<&R::averageLossTrade>}}}},
+    {"непрерывных выигрышей ($)",
+     {{{"max_consecutive_wins", Count, result<&R::maxConsecutiveWins>},
+       {"max_consecutive_wins_money", Money, result<&R::maxConsecutiveWinsMoney>}}}},
+    {"непрерывных проигрышей ($)",
+     {{{"max_consecutive_losses", Count, result<&R::maxConsecutiveLosses>},
+       {"max_consecutive_losses_money", Money, result<&R::maxConsecutiveLossesMoney>}}}},
+    {"непрерывная прибыль (число выигрышей)",
+     {{{"maximal_consecutive_profit", Money, result<&R::maximalConsecutiveProfit>},
+       {"maximal_consecutive_profit_count", Count, result<&R::maximalConsecutiveProfitCount>}}}},
+    {"непрерывный убыток (число проигрышей)",
+     {{{"maximal_consecutive_loss", Money, result<&R::maximalConsecutiveLoss>},
+       {"maximal_consecutive_loss_count", Count, result<&R::maximalConsecutiveLossCount>}}}},
+    {"непрерывных выигрышей",
+     {{{"average_consecutive_wins", Count, result<&R::averageConsecutiveWins>}}}},
+    {"непрерывных проигрышей",
+     {{{"average_consecutive_losses", Count, result<&R::averageConsecutiveLosses>}}}},
+    {"Начальный депозит", {{{"initial_deposit", Money, account<&F::initialDeposit>}}}},
+    {"Пополнения", {{{"deposits", Money, account<&F::deposits>}}}},
+    {"Снятия", {{{"withdrawals", Money, account<&F::withdrawals>}}}},
+    {"Кредит", {{{"credit", Money, account<&F::credit>}}}},
+    {"Баланс", {{{"balance", Money, account<&F::balance>}}}},
+    {"Средства", {{{"equity", Money, account<&F::equity>}}}},
+    {"Максимальная просадка",
+     {{{"account_maximal_drawdown", Money, account<&F::accountMaximalDrawdown>},
+       {"account_maximal_drawdown_percent", Percent, account<&F::accountMaximalDrawdownPercent>}}}},
+    {"Относительная просадка",
+     {{{"account_relative_drawdown_percent", Percent, account<&F::accountRelativeDrawdownPercent>},
+       {"account_relative_drawdown", Money, account<&F::accountRelativeDrawdown>}}}},
+};
+
 // A trade as the figures need it; its close time stays in the table.
 struct Trade {
     std::uint64_t closeKey; // see closeKey()
@@ -194,13 +283,50 @@ QString SummaryCaption()
     return QStringLiteral("Сводка");
 }
 
+const char *SummaryKindName(SummaryKind kind)
+{
+    return kind == SummaryKind::Mt5 ? "mt5" : "mt4";
+}
+
 std::vector<Figure> SummaryFigureTexts(const SummaryFigures *figures, QChar decimalSeparator)
 {
     return ReadFigures(kSummaryFigures, figures, decimalSeparator);
 }
 
-const std::vector<FigureLine> &SummaryLayout()
+std::vector<Figure> Mt5SummaryFigureTexts(const Mt5SummaryFigures *figures, QChar decimalSeparator)
 {
+    return ReadFigures(kMt5SummaryFigures, figures, decimalSeparator);
+}
+
+std::vector<Figure> SummaryCaptions(SummaryKind kind, QChar decimalSeparator)
+{
+    return kind == SummaryKind::Mt5 ? Mt5SummaryFigureTexts(nullptr, decimalSeparator)
+                                    : SummaryFigureTexts(nullptr, decimalSeparator);
+}
+
+const std::vector<FigureLine> &SummaryLayout(SummaryKind kind)
+{
+    static const std::vector<FigureLine> mt5Lines{
+        {nullptr, {"initial_deposit", "balance", "equity"}},
+        {nullptr, {"deposits", "withdrawals", "credit"}},
+        {nullptr, {"net_profit", "gross_profit", "gross_loss"}},
+        {nullptr, {"profit_factor", "expected_payoff"}},
+        {nullptr, {"recovery_factor", "sharpe_ratio"}},
+        {nullptr,
+         {"balance_drawdown_absolute", "balance_drawdown_maximal",
+          "balance_drawdown_relative_percent"}},
+        {"Счёт с вводом и выводом",
+         {nullptr, "account_maximal_drawdown", "account_relative_drawdown_percent"}},
+        {nullptr, {"trades", "short_trades", "long_trades"}},
+        {nullptr, {nullptr, "profit_trades", "loss_trades"}},
+        {"Самый большой", {nullptr, "largest_profit_trade", "largest_loss_trade"}},
+        {"Средний", {nullptr, "average_profit_trade", "average_loss_trade"}},
+        {"Максимальное количество", {nullptr, "max_consecutive_wins", "max_consecutive_losses"}},
+        {"Макс.", {nullptr, "maximal_consecutive_profit", "maximal_consecutive_loss"}},
+        {"Среднее число", {nullptr, "average_consecutive_wins", "average_consecutive_losses"}},
+    };
+    if (kind == SummaryKind::Mt5)
+        return mt5Lines;
     static const std::vector<FigureLine> lines{
         {nullptr, {"initial_deposit"}},
         {nullptr, {"deposits", "withdrawals", "credit"}},
@@ -245,6 +371,17 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         AccountSummaryResult failed;
         failed.error = e.error();
         return failed;
+    }
+    // The newer terminal's Results, over the table in its own (Deals) order.
+    if (settings.mt5) {
+        Mt5Results results = CalculateMt5Results(table, *settings.mt5, settings.decimalSeparator);
+        if (results.error) {
+            AccountSummaryResult failed;
+            failed.error = results.error;
+            return failed;
+        }
+        result.kind = SummaryKind::Mt5;
+        result.mt5 = std::move(results);
     }
     // Close-time order, equal times in table order.
     std::string textA, textB;
@@ -351,6 +488,18 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
     for (const Money &m : money)
         if (trades.empty() || moneyBefore(m, trades.front(), false))
             broughtForward -= m.amount;
+    // A Trade History Report's opening deals: what they cost is on the balance at their times.
+    struct Opening {
+        std::string time;
+        double amount;
+    };
+    std::vector<Opening> openings;
+    if (settings.mt5)
+        for (const Mt5OpeningDeal &d : settings.mt5->deals)
+            openings.push_back({d.time.toStdString(), d.amount});
+    auto openingBefore = [&](const Opening &o, const Trade &t) {
+        return o.time.compare(closeTimeText(table, t.row, textA)) <= 0;
+    };
     {
         Drawdowns account;
         double balance = broughtForward, peak = broughtForward, terminalBalance = start;
@@ -361,7 +510,7 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         if (settings.balanceCurve)
             result.curve.reserve(trades.size() + money.size() + 1);
         addPoint(-1);
-        size_t next = 0;
+        size_t next = 0, nextOpening = 0;
         for (size_t i = 0; i <= trades.size(); ++i) {
             // Money rows up to this trade's close time come first; after the last trade, the rest.
             while (next < money.size() &&
@@ -378,6 +527,15 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
                 addPoint(-1);
                 ++next;
             }
+            while (nextOpening < openings.size() &&
+                   (i == trades.size() || openingBefore(openings[nextOpening], trades[i]))) {
+                balance += openings[nextOpening].amount;
+                terminalBalance += openings[nextOpening].amount;
+                peak = std::max(peak, balance);
+                account.take(peak, balance);
+                addPoint(-2);
+                ++nextOpening;
+            }
             if (i == trades.size())
                 break;
             balance += trades[i].result;
@@ -390,6 +548,9 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         f.accountMaximalDrawdownPercent = account.maximalPercent;
         f.accountRelativeDrawdownPercent = account.relativePercent;
         f.accountRelativeDrawdown = account.relative;
+        // The curve carries credit in the balance; the terminal keeps it apart.
+        f.balance = balance - f.credit;
+        f.equity = balance + (settings.mt5 ? settings.mt5->openPositionsResult : 0.0);
     }
     // Stretches below the peak, for the chart's shading.
     bool inDrawdown = false;
@@ -409,6 +570,11 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         }
     }
 
-    result.texts = SummaryFigureTexts(&f, settings.decimalSeparator);
+    if (result.mt5) {
+        const Mt5SummaryFigures both{*result.mt5, f};
+        result.texts = Mt5SummaryFigureTexts(&both, settings.decimalSeparator);
+    } else {
+        result.texts = SummaryFigureTexts(&f, settings.decimalSeparator);
+    }
     return result;
 }

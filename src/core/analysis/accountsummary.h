@@ -2,8 +2,10 @@
 #pragma once
 
 #include "analysis/figure.h"
+#include "analysis/mt5results.h"
 #include "statement/accountoperations.h"
 #include "statement/cellerror.h"
+#include "statement/mt5openingdeals.h"
 #include "statement/statementtable.h"
 
 #include <QString>
@@ -13,6 +15,13 @@
 
 /// The tab's caption, also the title of its messages and its report section: "Сводка".
 QString SummaryCaption();
+
+/// Which terminal's figures block the summary is: the older one's Details block (any statement
+/// but the newer terminal's report), or the newer one's Results block (its Trade History Report).
+enum class SummaryKind { Mt4, Mt5 };
+
+/// The kind's name in the report: "mt4" or "mt5".
+const char *SummaryKindName(SummaryKind kind);
 
 struct SummarySettings {
     /// Text of the statistics tab's "Начальный баланс", read as that tab reads it; the start of
@@ -24,6 +33,9 @@ struct SummarySettings {
     /// The statement's balance and credit rows (deposits, withdrawals, credit).
     std::vector<BalanceOperation> operations;
     QChar decimalSeparator = QLatin1Char('.');
+    /// What a Trade History Report's figures take beyond the table (its opening deals, where
+    /// its curve starts, its open positions); with it the summary is the newer terminal's.
+    std::optional<Mt5OpeningDeals> mt5;
     /// False leaves the result's curve and drawdown periods empty (the report prints neither).
     bool balanceCurve = true;
 };
@@ -57,6 +69,16 @@ struct SummaryFigures {
     /// The account's drawdowns: over its balance with every balance and credit row at its time.
     double accountMaximalDrawdown = 0, accountMaximalDrawdownPercent = 0;
     double accountRelativeDrawdownPercent = 0, accountRelativeDrawdown = 0;
+    /// The account's balance at the end (the balance brought forward, the trades, the balance
+    /// rows, and a Trade History Report's opening deals), and its equity: the balance, the
+    /// credit and the result of the positions still open (a Trade History Report's).
+    double balance = 0, equity = 0;
+};
+
+/// The newer terminal's figures: its Results block beside the account's own.
+struct Mt5SummaryFigures {
+    Mt5Results results;
+    SummaryFigures account;
 };
 
 /// One point of the balance chart: the start, then each trade and each balance or credit row
@@ -65,7 +87,9 @@ struct BalancePoint {
     double balance = 0;         ///< the account's balance
     double peak = 0;            ///< its running peak, carried along by money paid in or out
     double terminalBalance = 0; ///< the terminal's curve: money paid in or out later left out
-    int row = -1;               ///< statement row of the trade; -1 for the start and money rows
+    /// Statement row of the trade; -1 for the start and money rows, -2 for an opening deal of a
+    /// Trade History Report (what it cost).
+    int row = -1;
 };
 
 /// A stretch of the account's balance below its running peak.
@@ -78,8 +102,11 @@ struct DrawdownPeriod {
 
 struct AccountSummaryResult {
     std::optional<CellError> error; ///< set when the calculation failed; nothing else is
+    SummaryKind kind = SummaryKind::Mt4;
     SummaryFigures figures;
-    /// The figures as the report prints them, in its order (SummaryFigureTexts).
+    std::optional<Mt5Results> mt5; ///< the newer terminal's Results (SummaryKind::Mt5)
+    /// The figures as the report prints them, in its order (SummaryFigureTexts or
+    /// Mt5SummaryFigureTexts, by kind).
     std::vector<Figure> texts;
     std::vector<BalancePoint> curve;
     std::vector<DrawdownPeriod> drawdowns; ///< of the account's balance, in order
@@ -91,6 +118,11 @@ struct AccountSummaryResult {
 /// where a later run of the same length replaces it only when its sum beats every earlier
 /// run's; the average run length is rounded half away from zero. A Profit cell that is not a
 /// number is an error naming the first such row.
+///
+/// With `settings.mt5` (a Trade History Report) the summary is the newer terminal's: its
+/// Results figures (CalculateMt5Results over the table as it stands), the money paid in and
+/// out, the balance and equity and the account's drawdowns; the opening deals count on the
+/// account's balance at their times.
 ///
 /// The account's drawdowns differ from the terminal's in that every balance and credit row
 /// counts at its time and carries the running peak along: money paid in moves the peak up by
@@ -107,7 +139,19 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
 /// `figures`, the captions and keys with empty texts.
 std::vector<Figure> SummaryFigureTexts(const SummaryFigures *figures, QChar decimalSeparator);
 
+/// The newer terminal's summary in the report's order: its 25 Results figures as it prints
+/// them (Gross Loss and the losses negative; a figure with a second number in brackets as a
+/// pair, "1111.16 (0.55%)"), under Russian captions of the terminal's kind, then the initial
+/// deposit, the money paid in and out, credit, balance, equity and the account's drawdowns.
+/// Profit and recovery factors are empty without a loss or a drawdown. Without `figures`, the
+/// captions and keys with empty texts.
+std::vector<Figure> Mt5SummaryFigureTexts(const Mt5SummaryFigures *figures, QChar decimalSeparator);
+
+/// The figures' captions and keys of a kind, with empty texts.
+std::vector<Figure> SummaryCaptions(SummaryKind kind, QChar decimalSeparator);
+
 /// The summary block, top to bottom: the money paid in and out, then the terminal's figures in
-/// its own layout (with its Russian captions), the terminal's drawdowns marked "(терминал)" and
-/// the account's on the line after them, led by "Счёт с вводом и выводом".
-const std::vector<FigureLine> &SummaryLayout();
+/// its own layout (with its Russian captions), the terminal's drawdowns (marked "(терминал)" in
+/// the older terminal's block) and the account's on the line after them, led by "Счёт с вводом
+/// и выводом"; the newer terminal's block has the balance and equity on its first line.
+const std::vector<FigureLine> &SummaryLayout(SummaryKind kind = SummaryKind::Mt4);

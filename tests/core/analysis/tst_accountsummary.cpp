@@ -22,7 +22,9 @@ private Q_SLOTS:
     void runs();
     void closeTimeOrder_data();
     void closeTimeOrder();
+    void layoutPlacesEveryFigureOnce_data();
     void layoutPlacesEveryFigureOnce();
+    void newerTerminalsSummary();
     void trueDrawdownWithLaterDepositAndWithdrawal();
     void peakNotAboveZero();
     void errors_data();
@@ -316,11 +318,19 @@ void TestAccountSummary::closeTimeOrder()
              figures);
 }
 
+void TestAccountSummary::layoutPlacesEveryFigureOnce_data()
+{
+    QTest::addColumn<SummaryKind>("kind");
+    QTest::newRow("older terminal") << SummaryKind::Mt4;
+    QTest::newRow("newer terminal") << SummaryKind::Mt5;
+}
+
 void TestAccountSummary::layoutPlacesEveryFigureOnce()
 {
-    const std::vector<Figure> figures = SummaryFigureTexts(nullptr, QLatin1Char('.'));
+    QFETCH(SummaryKind, kind);
+    const std::vector<Figure> figures = SummaryCaptions(kind, QLatin1Char('.'));
     QStringList placed;
-    for (const FigureLine &line : SummaryLayout())
+    for (const FigureLine &line : SummaryLayout(kind))
         for (const char *key : line.keys)
             if (key) {
                 QVERIFY2(FindFigure(figures, key), key);
@@ -393,6 +403,55 @@ void TestAccountSummary::trueDrawdownWithLaterDepositAndWithdrawal()
     QVERIFY(!bare.error);
     QVERIFY(bare.curve.empty() && bare.drawdowns.empty());
     QCOMPARE(allTexts(bare), allTexts(r));
+}
+
+void TestAccountSummary::newerTerminalsSummary()
+{
+    // Three trades, two opening deals of -2.00 (one before the first close, one after a later
+    // deposit), a deposit before the first trade and one of 500 before the third, an open
+    // position at -7.50.
+    StatementTable table = tradesClosingAt({{"2024.01.02 10:00:00", "100"},
+                                            {"2024.01.03 10:00:00", "-50"},
+                                            {"2024.01.05 10:00:00", "30"}});
+    SummarySettings settings;
+    settings.startingBalance = 1000;
+    settings.operations = {{BalanceOperation::Balance, "1", "2024.01.01 09:00:00", 1000, "Deposit"},
+                           {BalanceOperation::Balance, "2", "2024.01.04 08:00:00", 500, "Deposit"}};
+    Mt5OpeningDeals mt5;
+    mt5.balanceBefore = 1000;
+    mt5.deals = {{"11", "2024.01.02 09:00:00", -2, 0}, {"12", "2024.01.04 09:00:00", -2, 2}};
+    mt5.openPositionsResult = -7.5;
+    settings.mt5 = mt5;
+    const AccountSummaryResult r = CalculateAccountSummary(table, settings);
+    QVERIFY(!r.error);
+    QCOMPARE(r.kind, SummaryKind::Mt5);
+    QVERIFY(r.mt5);
+    // The terminal's curve: 1000, 998, 1098, 1048, 1046, 1076 (the later deposit left out).
+    QCOMPARE(textsOf(r, {"net_profit", "gross_profit", "gross_loss", "balance_drawdown_absolute",
+                         "balance_drawdown_maximal", "balance_drawdown_maximal_percent"}),
+             (QStringList{"76.00", "130.00", "-54.00", "2.00", "52.00", "4.74"}));
+    // The account: 0, 1000, 998, 1098, 1048, +500 (the fall of 50 kept), 1546 (52 below the
+    // peak of 1598), 1576; equity with the open position.
+    QCOMPARE(curveRows(r), (std::vector<int>{-1, -1, -2, 1, 2, -1, -2, 3}));
+    QCOMPARE(textsOf(r, {"account_maximal_drawdown", "account_maximal_drawdown_percent",
+                         "account_relative_drawdown_percent", "account_relative_drawdown"}),
+             (QStringList{"52.00", "3.25", "4.55", "50.00"}));
+    QCOMPARE(textsOf(r, {"initial_deposit", "deposits", "balance", "equity"}),
+             (QStringList{"1000.00", "1500.00", "1576.00", "1568.50"}));
+    QCOMPARE(r.texts.front().caption, QStringLiteral("Чистая прибыль"));
+
+    // An edited result counts: the figures follow the table as it stands.
+    std::vector<QStringList> rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < StatementTable::kColumnCount; ++c)
+            cells.append(table.cell(row, c));
+        rows.push_back(cells);
+    }
+    rows[2][13] = QStringLiteral("-60");
+    table = StatementTable::fromRows(rows);
+    QCOMPARE(textsOf(CalculateAccountSummary(table, settings), {"net_profit", "balance"}),
+             (QStringList{"66.00", "1566.00"}));
 }
 
 void TestAccountSummary::peakNotAboveZero()
