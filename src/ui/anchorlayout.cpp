@@ -25,6 +25,14 @@ void AnchorLayout::anchor(QWidget *child, Growth growth)
     invalidate();
 }
 
+void AnchorLayout::setBase(QWidget *child, const QRect &base)
+{
+    for (Item &i : m_items)
+        if (i.item->widget() == child)
+            i.base = base;
+    invalidate();
+}
+
 void AnchorLayout::addItem(QLayoutItem *item)
 {
     // Items added without a place keep their geometry at the base size.

@@ -31,6 +31,9 @@ public:
     /// base size.
     void anchor(QWidget *child, Growth growth);
 
+    /// Moves `child`, anchored already, to another place at the base size.
+    void setBase(QWidget *child, const QRect &base);
+
     QSize baseSize() const { return m_baseSize; }
 
     void addItem(QLayoutItem *item) override;

@@ -59,6 +59,15 @@ namespace {
 const QList<int> kOrderColumnWidths = {67, 64, 65, 64, 64, 64, 64, 64, 64, 64, 64, 53, 57, 64};
 } // namespace
 
+QString StatementFileFilters()
+{
+    return QStringLiteral("Выписки и отчёты (*.csv *.htm *.html *.xlsx);;"
+                          "Выписка csv (*.csv);;"
+                          "Выписка или отчёт HTML (*.htm *.html);;"
+                          "Отчёт Excel (*.xlsx);;"
+                          "Все файлы (*)");
+}
+
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -128,8 +137,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_chooseFile = [this] {
         // The dialog starts where the last import came from.
         return QFileDialog::getOpenFileName(this, QStringLiteral("Import(csv)"),
-                                            SettingsFile().importFolder(),
-                                            QStringLiteral("csv (*.csv);;* (*)"));
+                                            SettingsFile().importFolder(), StatementFileFilters());
     };
     m_chooseSaveFile = [this] {
         const QString start =
@@ -331,7 +339,8 @@ bool MainWindow::importStatementFile(const QString &path)
     // the order list and its edits as they are anyway.
     if (!confirmDroppingEdits())
         return false;
-    m_orders->setTable(std::move(*result.table), result.encoding, std::move(result.account));
+    const QStringList notes = result.notes;
+    m_orders->setImported(std::move(result));
     // The tabs' figures belonged to the statement before.
     for (AnalysisTab *tab : std::as_const(m_analysisTabs)) {
         tab->reset();
@@ -339,10 +348,10 @@ bool MainWindow::importStatementFile(const QString &path)
     }
     m_statementPath = path;
     SettingsFile().setImportFolder(QFileInfo(path).absolutePath());
-    if (!result.notes.isEmpty())
+    if (!notes.isEmpty())
         ShowError(this, QStringLiteral("Import(csv)"),
                   QStringLiteral("Файл «%1» прочитан, но не все строки удалось взять:\n%2")
-                      .arg(QDir::toNativeSeparators(path), result.notes.join(QLatin1Char('\n'))));
+                      .arg(QDir::toNativeSeparators(path), notes.join(QLatin1Char('\n'))));
     m_importStatus->setText(QStringLiteral("%1 — строк: %2 — загружен за %3 с")
                                 .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
                                 .arg(QLocale().toString(m_orders->rowCount()))
@@ -360,6 +369,9 @@ QString MainWindow::importStatus() const
 void MainWindow::updateWindowTitle()
 {
     QString title = QStringLiteral("Veltrano V 1.0");
+    // A report that names its account: the account and the broker beside the file.
+    if (const std::optional<Mt5Account> &account = m_orders->reportAccount())
+        title = QStringLiteral("счёт %1 — %2").arg(account->describe(), title);
     if (!m_statementPath.isEmpty())
         title = QFileInfo(m_statementPath).fileName() +
                 (m_orders->isModified() ? QStringLiteral("*") : QString()) + QStringLiteral(" — ") +

@@ -17,6 +17,9 @@ class QLabel;
 class QuoteChartPage;
 class WebLinks;
 
+/// The open dialog's filters: every statement file first, then each kind, then all files.
+QString StatementFileFilters();
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -18,10 +18,21 @@ void OrderListModel::setTable(StatementTable table, TextEncoding encoding,
     m_table = std::move(table);
     m_encoding = encoding;
     m_account = std::move(account);
+    m_format = StatementFormat::Semicolon;
+    m_reportAccount.reset();
+    m_mt5.reset();
     endResetModel();
     setModified(false);
     // The header row's texts changed too.
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, StatementTable::kColumnCount - 1);
+}
+
+void OrderListModel::setImported(ImportResult imported)
+{
+    setTable(std::move(*imported.table), imported.encoding, std::move(imported.account));
+    m_format = imported.format;
+    m_reportAccount = std::move(imported.reportAccount);
+    m_mt5 = std::move(imported.mt5);
 }
 
 int OrderListModel::rowCount(const QModelIndex &parent) const

@@ -18,8 +18,17 @@ public:
     /// `account` the statement's money rows and starting balance when it has them (HTML).
     void setTable(StatementTable table, TextEncoding encoding = TextEncoding::Utf8,
                   std::optional<AccountOperations> account = std::nullopt);
+    /// Replaces the whole table with an import's (which must have one): its table, encoding and
+    /// money rows, its format, and what a Trade History Report keeps beside them.
+    void setImported(ImportResult imported);
     /// The money rows and starting balance of the statement, if it listed them.
     const std::optional<AccountOperations> &account() const { return m_account; }
+    /// The kind of file the table was imported from.
+    StatementFormat format() const { return m_format; }
+    /// The account and broker a Trade History Report names.
+    const std::optional<Mt5Account> &reportAccount() const { return m_reportAccount; }
+    /// What a Trade History Report's figures take beyond the table (its opening deals...).
+    const std::optional<Mt5OpeningDeals> &mt5() const { return m_mt5; }
     /// The encoding the table was read in, which a save keeps.
     TextEncoding encoding() const { return m_encoding; }
     /// True when a cell was edited since the last import or save.
@@ -39,6 +48,9 @@ private:
     QChar m_decimalSeparator;
     TextEncoding m_encoding = TextEncoding::Utf8;
     std::optional<AccountOperations> m_account;
+    StatementFormat m_format = StatementFormat::Semicolon;
+    std::optional<Mt5Account> m_reportAccount;
+    std::optional<Mt5OpeningDeals> m_mt5;
     bool m_modified = false;
 
 Q_SIGNALS:

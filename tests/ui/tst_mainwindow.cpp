@@ -44,9 +44,16 @@ private Q_SLOTS:
     void htmlRowsLeftOutAreNamed();
     void droppedPictureKeepsTableAndEdits();
     void slowImportShowsProgressAndCancels();
+    void mt5ReportShowsItsResultsAndAccount();
+    void mt5ReportsCalculateWithoutErrors_data();
+    void mt5ReportsCalculateWithoutErrors();
+    void brokenReportKeepsTable_data();
+    void brokenReportKeepsTable();
+    void openDialogOffersEveryStatementKind();
 
 private:
-    QString writeStatement(const QByteArray &content);
+    QString writeStatement(const QByteArray &content,
+                           const QString &suffix = QStringLiteral("csv"));
     QTemporaryDir m_dir;
     QStringList m_errors;
 };
@@ -63,10 +70,10 @@ const QByteArray kStatement =
     "1004;2010.05.24;09:30:00;BUY;0.10;EURUSD;1.2000;0;0;2010.05.24;10:00:00;1.2000;0.00;abc;\n";
 }
 
-QString TestMainWindow::writeStatement(const QByteArray &content)
+QString TestMainWindow::writeStatement(const QByteArray &content, const QString &suffix)
 {
     static int n = 0;
-    const QString path = m_dir.filePath(QStringLiteral("statement%1.csv").arg(++n));
+    const QString path = m_dir.filePath(QStringLiteral("statement%1.%2").arg(++n).arg(suffix));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write fixture");
@@ -422,6 +429,140 @@ void TestMainWindow::slowImportShowsProgressAndCancels()
     QCOMPARE(window.orderModel()->rowCount(), 4);
     QCOMPARE(window.importStatus(), status);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+}
+
+namespace {
+
+QString mt5Report(const char *file)
+{
+    return QStringLiteral(TEST_DATA_DIR "/mt5/") + QLatin1String(file);
+}
+
+QString summaryValue(const MainWindow &window, const char *key)
+{
+    auto *summary = window.findChild<QWidget *>(QStringLiteral("TabSheet11"));
+    auto *label = summary->findChild<QLabel *>(QLatin1String(key));
+    return label ? label->text().replace(QLatin1Char(','), QLatin1Char('.')) : QStringLiteral("-");
+}
+
+} // namespace
+
+void TestMainWindow::mt5ReportShowsItsResultsAndAccount()
+{
+    // The newer terminal's Japanese report: 20 trades and 10 canceled stop orders; "Сводка" is
+    // its Results block beside the account's money, the account is in the title.
+    MainWindow window;
+    QVERIFY(window.importStatementFile(mt5Report("report-02.html")));
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+    QCOMPARE(window.orderModel()->rowCount(), 30);
+    QCOMPARE(window.windowTitle(),
+             QStringLiteral("report-02.html — счёт 1000102 (JPY, Broker MT5 Demo, demo, Hedge), "
+                            "Broker Corporation — Veltrano V 1.0"));
+    window.calculateAll();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+    const std::pair<const char *, const char *> shown[] = {
+        {"net_profit", "65.00"},
+        {"gross_profit", "1077.00"},
+        {"gross_loss", "-1012.00"},
+        {"profit_factor", "1.06"},
+        {"expected_payoff", "3.25"},
+        {"balance_drawdown_absolute", "317.00"},
+        {"balance_drawdown_maximal", "618.00 (0.02%)"},
+        {"trades", "20"},
+        {"short_trades", "14 (92.86%)"},
+        {"max_consecutive_wins", "10 (810.00)"},
+        {"maximal_consecutive_loss", "-618.00 (4)"},
+        {"initial_deposit", "3000000.00"},
+        {"balance", "3000065.00"},
+        {"equity", "2999822.00"},
+        {"account_maximal_drawdown", "618.00 (0.02%)"}};
+    for (const auto &[key, text] : shown)
+        QCOMPARE(summaryValue(window, key), QString::fromUtf8(text));
+    QCOMPARE(
+        window.findChild<QWidget *>(QStringLiteral("TabSheet11"))
+            ->findChild<QLabel *>(QStringLiteral("account"))
+            ->text(),
+        QStringLiteral("Счёт: 1000102 (JPY, Broker MT5 Demo, demo, Hedge), Broker Corporation"));
+    QCOMPARE(summaryValue(window, "absolute_drawdown"), QStringLiteral("-")); // the older block's
+
+    // A semicolon statement after it: the older terminal's block, no account in the title.
+    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(!window.windowTitle().contains(QStringLiteral("счёт")));
+    QCOMPARE(summaryValue(window, "sharpe_ratio"), QStringLiteral("-"));
+    QCOMPARE(summaryValue(window, "absolute_drawdown"), QString());
+}
+
+void TestMainWindow::mt5ReportsCalculateWithoutErrors_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    // Trades (closing deals) and canceled pending orders.
+    QTest::newRow("report-01") << mt5Report("report-01.html") << 260;
+    QTest::newRow("report-03") << mt5Report("report-03.xlsx") << 313;
+    QTest::newRow("report-04") << mt5Report("report-04.xlsx") << 58;
+    QTest::newRow("report-05 Excel re-save") << mt5Report("report-05.xlsx") << 430;
+    QTest::newRow("report-06") << mt5Report("report-06.xlsx") << 1141;
+    QTest::newRow("report-07 period") << mt5Report("report-07.xlsx") << 16;
+}
+
+void TestMainWindow::mt5ReportsCalculateWithoutErrors()
+{
+    // Every tab computes over a report's rows as over any statement.
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    MainWindow window;
+    QVERIFY(window.importStatementFile(file));
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+    QCOMPARE(window.orderModel()->rowCount(), rows);
+    window.calculateAll();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+    QVERIFY(!summaryValue(window, "net_profit").isEmpty());
+}
+
+void TestMainWindow::brokenReportKeepsTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("message");
+    QFile excel(mt5Report("report-07.xlsx"));
+    QVERIFY(excel.open(QIODevice::ReadOnly));
+    const QByteArray xlsx = excel.readAll();
+    QFile html(mt5Report("report-02.html"));
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QByteArray utf16 = html.readAll();
+    QTest::newRow("an Excel report cut in half")
+        << xlsx.left(xlsx.size() / 2) << "xlsx" << QStringLiteral("файл Excel повреждён");
+    QTest::newRow("a zip without a workbook")
+        << QByteArray(xlsx).replace("xl/workbook.xml", "xl/workbooX.xml") << "xlsx"
+        << QStringLiteral("нет книги Excel");
+    QTest::newRow("an HTML report cut before its deals")
+        << utf16.left(utf16.size() / 3) << "html" << QStringLiteral("нет таблицы сделок");
+}
+
+void TestMainWindow::brokenReportKeepsTable()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, suffix);
+    QFETCH(QString, message);
+    MainWindow window;
+    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    const QString title = window.windowTitle();
+    QVERIFY(!window.importStatementFile(writeStatement(bytes, suffix)));
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().contains(message), qPrintable(m_errors.first()));
+    QCOMPARE(window.orderModel()->rowCount(), 4);
+    QCOMPARE(window.orderModel()->table().cell(2, 5), QStringLiteral("GBPUSD"));
+    QCOMPARE(window.windowTitle(), title);
+}
+
+void TestMainWindow::openDialogOffersEveryStatementKind()
+{
+    const QStringList filters = StatementFileFilters().split(QStringLiteral(";;"));
+    QVERIFY2(filters.first().endsWith(QStringLiteral("(*.csv *.htm *.html *.xlsx)")),
+             qPrintable(filters.first()));
+    QVERIFY(filters.last().endsWith(QStringLiteral("(*)")));
+    for (const char *kind : {"(*.csv)", "(*.htm *.html)", "(*.xlsx)"})
+        QVERIFY2(filters.filter(QLatin1String(kind)).size() == 1, kind);
 }
 
 QTEST_MAIN(TestMainWindow)

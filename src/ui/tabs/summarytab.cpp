@@ -33,6 +33,13 @@ constexpr int kTop = 6;
 constexpr int kLineHeight = 17;
 constexpr size_t kMaxDrawnPoints = 4000;
 
+// The height the figures of a kind take, from the page's top.
+int figuresHeight(SummaryKind kind)
+{
+    const int lines = int(SummaryLayout(kind).size()) + (kind == SummaryKind::Mt5 ? 1 : 0);
+    return kTop + lines * kLineHeight;
+}
+
 // The points drawn of the curve from `first` on: all of a short one; of a long one, per slice
 // its first and last point and those where the balance is lowest and the peak highest, the
 // same for every series of the chart.
@@ -69,36 +76,9 @@ SummaryTab::SummaryTab(OrderListModel *orders, const StatementBalanceField *init
     : AnalysisTab(orders, parent), m_initialBalance(initialBalance)
 {
     setObjectName(QStringLiteral("TabSheet11"));
-    auto *layout = new AnchorLayout(this, kPageSize);
-
-    // The captions are fixed; the values fill in with each press.
-    const std::vector<Figure> figures = SummaryFigureTexts(nullptr, orders->decimalSeparator());
-    const std::vector<FigureLine> &lines = SummaryLayout();
-    for (size_t line = 0; line < lines.size(); ++line) {
-        const int top = kTop + int(line) * kLineHeight;
-        if (lines[line].lead) {
-            auto *lead = new QLabel(QString::fromUtf8(lines[line].lead), this);
-            lead->setGeometry(kPlaces[0].captionLeft, top,
-                              kPlaces[0].captionWidth + kPlaces[0].valueWidth, kLineHeight);
-            QFont bold = lead->font();
-            bold.setBold(true);
-            lead->setFont(bold);
-        }
-        for (size_t i = 0; i < lines[line].keys.size(); ++i) {
-            const Figure *figure = FindFigure(figures, lines[line].keys[i]);
-            if (!figure)
-                continue;
-            auto *caption = new QLabel(figure->caption + QLatin1Char(':'), this);
-            caption->setGeometry(kPlaces[i].captionLeft, top, kPlaces[i].captionWidth, kLineHeight);
-            auto *value = new QLabel(this);
-            value->setObjectName(QString::fromLatin1(figure->key()));
-            value->setGeometry(kPlaces[i].valueLeft, top, kPlaces[i].valueWidth, kLineHeight);
-            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_values.emplace_back(figure->key(), value);
-        }
-    }
-
-    const int chartTop = kTop + int(lines.size()) * kLineHeight + 4;
+    m_layout = new AnchorLayout(this, kPageSize);
+    m_kind = orders->mt5() ? SummaryKind::Mt5 : SummaryKind::Mt4;
+    const int chartTop = figuresHeight(m_kind) + 4;
     m_balanceChart =
         CreateChartView(this, QStringLiteral("Chart12"), {8, chartTop, 924, 520 - chartTop},
                         QStringLiteral("Баланс счёта, затенены просадки"));
@@ -130,18 +110,80 @@ SummaryTab::SummaryTab(OrderListModel *orders, const StatementBalanceField *init
 
     createCalculateButton(QStringLiteral("Button12"), {8, 527, 75, 25});
 
-    layout->anchor(m_balanceChart, AnchorLayout::Stretch);
-    layout->anchor(calculateButton(), AnchorLayout::Bottom);
+    m_layout->anchor(m_balanceChart, AnchorLayout::Stretch);
+    m_layout->anchor(calculateButton(), AnchorLayout::Bottom);
+    layOutFigures();
+}
+
+void SummaryTab::layOutFigures()
+{
+    const SummaryKind kind = orders()->mt5() ? SummaryKind::Mt5 : SummaryKind::Mt4;
+    if (!m_figures || kind != m_kind) {
+        m_kind = kind;
+        delete m_figures;
+        m_values.clear();
+        m_account = nullptr;
+        m_figures = new QWidget(this);
+        m_figures->setGeometry(0, 0, kPageSize.width(), figuresHeight(kind));
+        int top = kTop;
+        if (kind == SummaryKind::Mt5) {
+            m_account = new QLabel(m_figures);
+            m_account->setObjectName(QStringLiteral("account"));
+            m_account->setGeometry(kPlaces[0].captionLeft, top,
+                                   kPlaces[2].valueLeft + kPlaces[2].valueWidth, kLineHeight);
+            QFont bold = m_account->font();
+            bold.setBold(true);
+            m_account->setFont(bold);
+            top += kLineHeight;
+        }
+        // The captions are fixed; the values fill in with each press.
+        const std::vector<Figure> figures = SummaryCaptions(kind, orders()->decimalSeparator());
+        for (const FigureLine &line : SummaryLayout(kind)) {
+            if (line.lead) {
+                auto *lead = new QLabel(QString::fromUtf8(line.lead), m_figures);
+                lead->setGeometry(kPlaces[0].captionLeft, top,
+                                  kPlaces[0].captionWidth + kPlaces[0].valueWidth, kLineHeight);
+                QFont bold = lead->font();
+                bold.setBold(true);
+                lead->setFont(bold);
+            }
+            for (size_t i = 0; i < line.keys.size(); ++i) {
+                const Figure *figure = FindFigure(figures, line.keys[i]);
+                if (!figure)
+                    continue;
+                // A long caption may run on under its value, which stands at the right.
+                auto *caption = new QLabel(figure->caption + QLatin1Char(':'), m_figures);
+                caption->setGeometry(kPlaces[i].captionLeft, top,
+                                     kPlaces[i].captionWidth + kPlaces[i].valueWidth, kLineHeight);
+                auto *value = new QLabel(m_figures);
+                value->setObjectName(QString::fromLatin1(figure->key()));
+                value->setGeometry(kPlaces[i].valueLeft, top, kPlaces[i].valueWidth, kLineHeight);
+                value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_values.emplace_back(figure->key(), value);
+            }
+            top += kLineHeight;
+        }
+        m_figures->show();
+        const int chartTop = figuresHeight(kind) + 4;
+        m_layout->setBase(m_balanceChart, QRect(8, chartTop, 924, 520 - chartTop));
+    }
+    if (m_account) {
+        const std::optional<Mt5Account> &account = orders()->reportAccount();
+        m_account->setText(account ? QStringLiteral("Счёт: %1").arg(account->describe())
+                                   : QString());
+    }
 }
 
 bool SummaryTab::calculate()
 {
+    layOutFigures();
     SummarySettings settings;
     settings.initialBalance = m_initialBalance->text();
     settings.startingBalance = m_initialBalance->statementBalance();
     if (const std::optional<AccountOperations> &account = orders()->account())
         settings.operations = account->operations;
     settings.decimalSeparator = orders()->decimalSeparator();
+    settings.mt5 = orders()->mt5();
     AccountSummaryResult result = CalculateAccountSummary(orders()->table(), settings);
     if (showError(result.error))
         return false;
@@ -151,6 +193,7 @@ bool SummaryTab::calculate()
 
 void SummaryTab::reset()
 {
+    layOutFigures();
     m_result = AccountSummaryResult();
     m_firstDrawn = 0;
     m_balanceValues.clear();
@@ -170,7 +213,7 @@ void SummaryTab::show(AccountSummaryResult result)
     // The chart begins at the starting balance: money paid in before the first trade (an
     // account that starts empty) would only squeeze the curve.
     size_t first = 0;
-    while (first + 1 < m_result.curve.size() && m_result.curve[first + 1].row < 0)
+    while (first + 1 < m_result.curve.size() && m_result.curve[first + 1].row == -1)
         ++first;
     QList<QPointF> balance, terminal, peak;
     double low = 0, high = 1;
@@ -210,7 +253,7 @@ QString SummaryTab::pointText(int index) const
     if (index < 0 || i >= m_result.curve.size())
         return QString();
     const BalancePoint &p = m_result.curve[i];
-    if (p.row < 0) // the start, or money paid in or out
+    if (p.row < 0) // the start, money paid in or out, or what an opening deal cost
         return FormatMoney(p.balance, orders()->decimalSeparator());
     return TradePointText(orders()->table(), orders()->table().cell(p.row, Column::Ticket), p.row,
                           p.balance, orders()->decimalSeparator());

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class AnchorLayout;
 class QAreaSeries;
 class ExplorableChartView;
 class QLabel;
@@ -33,10 +34,17 @@ public:
     void reset() override;
 
 private:
+    /// Lays the figures out as the statement's kind of summary lays them out (the newer
+    /// terminal's for a Trade History Report, under its account line), the chart below them.
+    void layOutFigures();
     void show(AccountSummaryResult result);
     QString pointText(int index) const;
 
     const StatementBalanceField *m_initialBalance;
+    AnchorLayout *m_layout;
+    SummaryKind m_kind = SummaryKind::Mt4;
+    QWidget *m_figures = nullptr; ///< the figures' captions and values, of m_kind's layout
+    QLabel *m_account = nullptr;  ///< the report's account line (the newer terminal's layout)
     /// The value label of each figure of SummaryLayout, line by line, with the figure's key.
     std::vector<std::pair<const char *, QLabel *>> m_values;
     ExplorableChartView *m_balanceChart; // Chart12
