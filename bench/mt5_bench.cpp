@@ -1,54 +1,163 @@
-// veltrano-mt5-bench FILE...: reads each Trade History Report several times and reports the
-// fastest and median times of its stages: unpacking (Excel), reading the report, building the
-// statement table, and the Results figures.
+// veltrano-mt5-bench [POSITIONS [csv|mt5-html|mt5-xlsx]]: imports the same generated trades as
+// the newer terminal's Trade History Report in HTML and in Excel form and as a semicolon file,
+// taking turns, and reports the first, fastest and median times of each, their ratios to the
+// semicolon file, and what bounds each report's reading (unpacking alone, the XML reader alone,
+// decoding and the HTML rows alone); with a format named, imports only that one (for a profiler)
+// and reports the process's peak memory. veltrano-mt5-bench --stages FILE... times the stages of
+// reading given reports instead: the report, its table, its Results figures.
 #include "analysis/mt5results.h"
+#include "formats/htmltablereader.h"
 #include "formats/mt5report.h"
 #include "formats/mt5trades.h"
-#include "formats/xlsxsheets.h"
+#include "formats/statementimport.h"
+#include "formats/textencoding.h"
+#include "statementgenerator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QXmlStreamReader>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 9;
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
 
 struct Timing {
-    std::vector<double> walls;
+    std::vector<double> walls; // wall time of each run, in order
+    double cpuMs = 1e30;       // processor time, least of the runs
     double fastest() const { return *std::min_element(walls.begin(), walls.end()); }
     double median() const
     {
         std::vector<double> sorted = walls;
         std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
+        return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
     }
 };
 
 template <typename Work> void timeIt(Timing *timing, Work &&work)
 {
     QElapsedTimer timer;
+    const double cpuBefore = cpuMs();
     timer.start();
     work();
     timing->walls.push_back(double(timer.nsecsElapsed()) / 1e6);
+    timing->cpuMs = std::min(timing->cpuMs, cpuMs() - cpuBefore);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The rows of a table as texts, in ticket and close order: the report lists its trades in the
+// order of their close, the semicolon file in the order of their open. A pending order's swap
+// is left out: the terminal lists none for it.
+std::vector<std::string> sortedRows(const StatementTable &table)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList files = QCoreApplication::arguments().mid(1);
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: veltrano-mt5-bench FILE...\n");
-        return 2;
+    std::vector<std::string> rows;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const bool pending = table.cellUtf8(row, Column::Type).size() > 4;
+        std::string text;
+        for (int c = 0; c < StatementTable::kColumnCount; ++c) {
+            if (!(pending && c == int(Column::Swap)))
+                text += table.cellUtf8(row, c);
+            text += ';';
+        }
+        rows.push_back(std::move(text));
     }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Unpacks every part of an archive, reading nothing: the least an Excel report takes.
+void unpackOnly(const QString &path)
+{
+    QuaZip zip(path);
+    zip.open(QuaZip::mdUnzip);
+    static char buffer[1 << 16];
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile part(&zip);
+        part.open(QIODevice::ReadOnly);
+        while (part.read(buffer, sizeof buffer) > 0) {
+        }
+    }
+}
+
+// Unpacks the archive's sheet and walks its XML tokens, taking nothing from them.
+qint64 sheetTokensOnly(const QString &path)
+{
+    QuaZip zip(path);
+    zip.open(QuaZip::mdUnzip);
+    zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet1.xml"));
+    QuaZipFile part(&zip);
+    part.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&part);
+    qint64 tokens = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        ++tokens;
+    }
+    return tokens;
+}
+
+qint64 sheetBytes(const QString &path)
+{
+    QuaZip zip(path);
+    zip.open(QuaZip::mdUnzip);
+    zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet1.xml"));
+    QuaZipFileInfo64 info;
+    zip.getCurrentFileInfo(&info);
+    return qint64(info.uncompressedSize);
+}
+
+// Reads an HTML report's file and decodes it to UTF-8, nothing else.
+void decodeOnly(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const ByteSource utf8 = Utf8FromUtf16Source(DeviceByteSource(file), false);
+    std::vector<char> buffer(1 << 18);
+    while (utf8(buffer.data(), buffer.size()) > 0) {
+    }
+}
+
+// Reads and decodes an HTML report and walks its rows and cells, taking nothing from them.
+qint64 htmlRowsOnly(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    HtmlTableReader reader(Utf8FromUtf16Source(DeviceByteSource(file), false), HtmlReading());
+    qint64 cells = 0;
+    while (reader.nextRow())
+        cells += reader.cellCount();
+    return cells;
+}
+
+int stages(const QStringList &files)
+{
+    constexpr int kRuns = 9;
     for (const QString &path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -56,11 +165,9 @@ int main(int argc, char *argv[])
             return 1;
         }
         const QByteArray bytes = file.readAll();
-        Timing unpack, report, table, results;
+        Timing report, table, results;
         int rows = 0;
         for (int run = 0; run < kRuns; ++run) {
-            if (LooksLikeZip(bytes))
-                timeIt(&unpack, [&] { ReadXlsxSheets(bytes); });
             Mt5ReportReading reading;
             timeIt(&report, [&] { reading = ReadMt5Report(bytes); });
             if (!reading.report) {
@@ -74,12 +181,100 @@ int main(int argc, char *argv[])
                 CalculateMt5Results(trades.table, trades.openingDeals, QLatin1Char('.'));
             });
         }
-        std::printf("%s (%lld bytes, %d rows): report %.1f ms (median %.1f)",
+        std::printf("%s (%lld bytes, %d rows): report %.1f ms (median %.1f), table %.1f ms, "
+                    "results %.2f ms\n",
                     qPrintable(QFileInfo(path).fileName()), static_cast<long long>(bytes.size()),
-                    rows, report.fastest(), report.median());
-        if (!unpack.walls.empty())
-            std::printf(" of which unpacking %.1f ms", unpack.fastest());
-        std::printf(", table %.1f ms, results %.2f ms\n", table.fastest(), results.fastest());
+                    rows, report.fastest(), report.median(), table.fastest(), results.fastest());
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1 && args[1] == QLatin1String("--stages"))
+        return stages(args.mid(2));
+    const long long positions = args.size() > 1 ? args[1].toLongLong() : 100000;
+    const std::array<QString, 3> names{QStringLiteral("csv"), QStringLiteral("mt5-html"),
+                                       QStringLiteral("mt5-xlsx")};
+    const std::array<QString, 3> paths{QStringLiteral("bench-statement-%1.csv").arg(positions),
+                                       QStringLiteral("bench-report-%1.html").arg(positions),
+                                       QStringLiteral("bench-report-%1.xlsx").arg(positions)};
+    const std::array<std::function<bool(const QString &, long long)>, 3> writers{
+        [](const QString &p, long long n) { return WriteStatement(p, n); },
+        [](const QString &p, long long n) { return WriteMt5HtmlReport(p, n); },
+        [](const QString &p, long long n) { return WriteMt5XlsxReport(p, n); }};
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!QFileInfo::exists(paths[i]) && !writers[i](paths[i], positions)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(paths[i]));
+            return 1;
+        }
+    const int runs = positions > 20000 ? 5 : 11;
+
+    if (args.size() > 2) {
+        const auto it = std::find(names.begin(), names.end(), args[2]);
+        if (it == names.end()) {
+            std::fprintf(stderr, "unknown format %s\n", qPrintable(args[2]));
+            return 2;
+        }
+        ImportResult only;
+        Timing t;
+        for (int run = 0; run < runs; ++run)
+            timeIt(&t, [&] { only = ImportStatement(paths[size_t(it - names.begin())]); });
+        std::printf("%.1f ms wall (median %.1f), %.1f ms cpu, peak memory %.0f MiB\n", t.fastest(),
+                    t.median(), t.cpuMs, peakMiB());
+        return only.table ? 0 : 1;
+    }
+
+    // The imports take turns, so that a slower spell of the machine weighs on each alike.
+    std::array<ImportResult, 3> results;
+    std::array<Timing, 3> timings;
+    for (int run = 0; run < runs; ++run)
+        for (size_t i = 0; i < paths.size(); ++i) {
+            results[i] = ImportResult();
+            timeIt(&timings[i], [&] { results[i] = ImportStatement(paths[i]); });
+        }
+    for (const ImportResult &r : results)
+        if (!r.table) {
+            std::fprintf(stderr, "import failed: %s\n", qPrintable(r.error));
+            return 1;
+        }
+    const std::vector<std::string> csvRows = sortedRows(*results[0].table);
+    const bool sameHtml = sortedRows(*results[1].table) == csvRows;
+    const bool sameXlsx = sortedRows(*results[2].table) == csvRows;
+
+    // What bounds each reading.
+    Timing unpack, tokens, decode, htmlRows;
+    for (int run = 0; run < 3; ++run) {
+        timeIt(&unpack, [&] { unpackOnly(paths[2]); });
+        timeIt(&tokens, [&] { sheetTokensOnly(paths[2]); });
+        timeIt(&decode, [&] { decodeOnly(paths[1]); });
+        timeIt(&htmlRows, [&] { htmlRowsOnly(paths[1]); });
+    }
+
+    auto mib = [](qint64 bytes) { return double(bytes) / (1024.0 * 1024.0); };
+    std::printf("%lld positions, %d rows\n", positions, results[0].table->rowCount() - 1);
+    std::printf("              file       first    fastest     median        cpu   fastest/csv  "
+                "median/csv\n");
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Timing &t = timings[i];
+        std::printf("%-9s %8.1f MiB %8.1f ms %8.1f ms %8.1f ms %8.1f ms %10.2f x %10.2f x\n",
+                    qPrintable(names[i]), mib(QFileInfo(paths[i]).size()), t.walls.front(),
+                    t.fastest(), t.median(), t.cpuMs, t.fastest() / timings[0].fastest(),
+                    t.median() / timings[0].median());
+    }
+    std::printf("tables: HTML %s, Excel %s the semicolon file's\n",
+                sameHtml ? "the same rows as" : "DIFFER from",
+                sameXlsx ? "the same rows as" : "DIFFER from");
+    std::printf("bounds (fastest of 3):\n");
+    std::printf("  Excel: unpacking every part alone %.1f ms; the sheet (%.1f MiB of XML) "
+                "unpacked and walked by QXmlStreamReader, nothing taken, %.1f ms\n",
+                unpack.fastest(), mib(sheetBytes(paths[2])), tokens.fastest());
+    std::printf("  HTML: reading and decoding UTF-16 to UTF-8 alone %.1f ms; with its rows and "
+                "cells walked, nothing taken, %.1f ms\n",
+                decode.fastest(), htmlRows.fastest());
+    return sameHtml && sameXlsx ? 0 : 1;
 }

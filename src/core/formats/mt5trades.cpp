@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -86,41 +87,116 @@ private:
     std::vector<size_t> m_chosen;
 };
 
-// Which position each closing deal belongs to.
+// "YYYY.MM.DD HH:MM:SS" (or without the seconds) as the number YYYYMMDDHHMMSS, which orders as
+// the text does; the report's reader took no row whose time is written otherwise.
+long long timeKey(const QString &time)
+{
+    long long key = 0;
+    int digits = 0;
+    for (const QChar c : time)
+        if (c.isDigit()) {
+            key = key * 10 + (c.unicode() - u'0');
+            ++digits;
+        }
+    for (; digits < 14; ++digits)
+        key *= 10;
+    return key;
+}
+
+// +1 for a buy, -1 for a sell, 0 for anything else.
+int sideOf(const QString &type)
+{
+    return type == QLatin1String("buy") ? 1 : type == QLatin1String("sell") ? -1 : 0;
+}
+
+// Which position each closing deal belongs to. The closing deals of each symbol are kept in
+// time order with a link from each to the next one not yet taken, so a position finds those
+// within its open and close times without walking those other positions took.
 class DealLinker {
 public:
     explicit DealLinker(const Mt5Report &report) : m_report(report)
     {
         m_positionOf.assign(report.deals.size(), -1);
-        for (size_t i = 0; i < report.deals.size(); ++i)
-            if (report.deals[i].isClosing())
-                m_closingBySymbol[report.deals[i].symbol].push_back(i);
+        m_key.resize(report.deals.size());
+        m_side.resize(report.deals.size());
+        for (size_t i = 0; i < report.deals.size(); ++i) {
+            const Mt5Deal &d = report.deals[i];
+            if (!d.isClosing())
+                continue;
+            m_key[i] = timeKey(d.time);
+            m_side[i] = sideOf(d.type);
+            const auto [it, added] = m_symbols.emplace(d.symbol, int(m_bySymbol.size()));
+            if (added)
+                m_bySymbol.emplace_back();
+            m_bySymbol[size_t(it->second)].deals.push_back(i);
+        }
+        for (SymbolDeals &s : m_bySymbol) {
+            // Time order, the Deals table's order among equal times.
+            std::stable_sort(s.deals.begin(), s.deals.end(),
+                             [this](size_t a, size_t b) { return m_key[a] < m_key[b]; });
+            s.nextFree.resize(s.deals.size() + 1);
+            for (size_t k = 0; k < s.nextFree.size(); ++k)
+                s.nextFree[k] = k;
+        }
     }
 
     /// The position (index in the report) of each deal, -1 for none.
     const std::vector<int> &link(QStringList *notes);
 
 private:
-    bool fits(const Mt5Position &p, const Mt5Deal &d) const
+    struct SymbolDeals {
+        std::vector<size_t> deals;    // indices in the report, in time order
+        std::vector<size_t> nextFree; // a place at or before the next deal not yet taken
+    };
+
+    // The place of the first deal at or after `k` not yet taken (s.deals.size() for none).
+    size_t freeFrom(SymbolDeals &s, size_t k)
     {
-        const bool opposite = (p.type == QLatin1String("buy") && d.type == QLatin1String("sell")) ||
-                              (p.type == QLatin1String("sell") && d.type == QLatin1String("buy"));
-        return opposite && p.openTime <= d.time && d.time <= p.closeTime;
+        size_t root = k;
+        while (s.nextFree[root] != root)
+            root = s.nextFree[root];
+        while (s.nextFree[k] != root) { // shorten the path for the next search
+            const size_t next = s.nextFree[k];
+            s.nextFree[k] = root;
+            k = next;
+        }
+        return root;
     }
-    std::vector<size_t> freeCandidates(const Mt5Position &p) const
+
+    void take(SymbolDeals &s, size_t place, int position)
     {
-        std::vector<size_t> out;
-        const auto it = m_closingBySymbol.find(p.symbol);
-        if (it == m_closingBySymbol.end())
-            return out;
-        for (const size_t i : it->second)
-            if (m_positionOf[i] < 0 && fits(p, m_report.deals[i]))
-                out.push_back(i);
-        return out;
+        m_positionOf[s.deals[place]] = position;
+        s.nextFree[place] = place + 1;
+    }
+
+    // Calls `visit(place)` for each deal not yet taken of the position's symbol and opposite
+    // side between the two times, in time order, until it returns false.
+    template <typename Visit>
+    void forFree(const Mt5Position &p, long long from, long long to, Visit visit)
+    {
+        const auto it = m_symbols.find(p.symbol);
+        if (it == m_symbols.end())
+            return;
+        SymbolDeals &s = m_bySymbol[size_t(it->second)];
+        const int side = -sideOf(p.type);
+        const auto first =
+            std::lower_bound(s.deals.begin(), s.deals.end(), from,
+                             [this](size_t deal, long long key) { return m_key[deal] < key; });
+        for (size_t k = freeFrom(s, size_t(first - s.deals.begin())); k < s.deals.size();
+             k = freeFrom(s, k + 1)) {
+            const size_t deal = s.deals[k];
+            if (m_key[deal] > to)
+                break;
+            if (side != 0 && m_side[deal] == side && !visit(s, k))
+                return;
+        }
     }
 
     const Mt5Report &m_report;
-    std::map<QString, std::vector<size_t>> m_closingBySymbol; // in Deals order
+    std::vector<long long> m_key; // time of each closing deal
+    std::vector<int> m_side;
+    std::unordered_map<QString, int> m_symbols;
+    std::vector<SymbolDeals> m_bySymbol;
     std::vector<int> m_positionOf;
 };
 
@@ -130,9 +206,13 @@ const std::vector<int> &DealLinker::link(QStringList *notes)
     std::vector<size_t> byOpen(positions.size());
     for (size_t k = 0; k < byOpen.size(); ++k)
         byOpen[k] = k;
-    std::stable_sort(byOpen.begin(), byOpen.end(), [&](size_t a, size_t b) {
-        return positions[a].openTime < positions[b].openTime;
-    });
+    std::vector<long long> openKey(positions.size()), closeKey(positions.size());
+    for (size_t k = 0; k < positions.size(); ++k) {
+        openKey[k] = timeKey(positions[k].openTime);
+        closeKey[k] = timeKey(positions[k].closeTime);
+    }
+    std::stable_sort(byOpen.begin(), byOpen.end(),
+                     [&](size_t a, size_t b) { return openKey[a] < openKey[b]; });
 
     // First the positions closed by one deal, then those closed in parts from what is left.
     std::vector<size_t> inParts;
@@ -140,31 +220,37 @@ const std::vector<int> &DealLinker::link(QStringList *notes)
         const Mt5Position &p = positions[k];
         const auto closePrice = ParseNumber(p.closePrice, QLatin1Char('.'));
         bool linked = false;
-        for (const size_t i : freeCandidates(p)) {
-            const Mt5Deal &d = m_report.deals[i];
-            if (d.time == p.closeTime && volumeUnits(d.volume) == volumeUnits(p.volume) &&
-                cents(d.profit) == cents(p.profit) &&
-                ParseNumber(d.price, QLatin1Char('.')) == closePrice) {
-                m_positionOf[i] = int(k);
-                linked = true;
-                break;
-            }
-        }
+        if (openKey[k] <= closeKey[k])
+            forFree(p, closeKey[k], closeKey[k], [&](SymbolDeals &s, size_t place) {
+                const Mt5Deal &d = m_report.deals[s.deals[place]];
+                if (volumeUnits(d.volume) == volumeUnits(p.volume) &&
+                    cents(d.profit) == cents(p.profit) &&
+                    ParseNumber(d.price, QLatin1Char('.')) == closePrice) {
+                    take(s, place, int(k));
+                    linked = true;
+                    return false;
+                }
+                return true;
+            });
         if (!linked)
             inParts.push_back(k);
     }
     for (const size_t k : inParts) {
         const Mt5Position &p = positions[k];
         std::vector<Candidate> candidates;
+        std::vector<std::pair<SymbolDeals *, size_t>> places; // of each candidate
         bool anyAtClose = false;
-        for (const size_t i : freeCandidates(p)) {
+        forFree(p, openKey[k], closeKey[k], [&](SymbolDeals &s, size_t place) {
+            const size_t i = s.deals[place];
             const Mt5Deal &d = m_report.deals[i];
-            if (d.volume <= 0 || candidates.size() >= kMaxPartCandidates)
-                continue;
-            const bool atClose = d.time == p.closeTime;
+            if (d.volume <= 0)
+                return true;
+            const bool atClose = m_key[i] == closeKey[k];
             anyAtClose = anyAtClose || atClose;
             candidates.push_back({i, volumeUnits(d.volume), cents(d.profit), atClose});
-        }
+            places.emplace_back(&s, place);
+            return candidates.size() < kMaxPartCandidates;
+        });
         PartSearch search(candidates, volumeUnits(p.volume), cents(p.profit));
         const std::vector<size_t> parts = anyAtClose ? search.find() : std::vector<size_t>();
         if (parts.empty()) {
@@ -177,7 +263,9 @@ const std::vector<int> &DealLinker::link(QStringList *notes)
             continue;
         }
         for (const size_t i : parts)
-            m_positionOf[i] = int(k);
+            for (size_t c = 0; c < candidates.size(); ++c)
+                if (candidates[c].deal == i)
+                    take(*places[c].first, places[c].second, int(k));
     }
     return m_positionOf;
 }
