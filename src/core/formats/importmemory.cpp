@@ -51,9 +51,9 @@ qint64 ImportMemoryNeed(qint64 fileSize, ImportHolding holding)
     case ImportHolding::HtmlInChunks:
         return fileSize / 2 + std::min<qint64>(fileSize, 512 * 1024);
     case ImportHolding::Mt5HtmlInChunks:
-        return fileSize + std::min<qint64>(fileSize, 2 * 1024 * 1024);
+        return fileSize + fileSize / 4;
     case ImportHolding::Mt5Xlsx:
-        return 5 * fileSize;
+        return 12 * fileSize;
     case ImportHolding::WholeFile:
         break;
     }
@@ -71,10 +71,10 @@ QString CheckImportMemory(qint64 fileSize, qint64 availableBytes, ImportHolding 
         need = QStringLiteral("для импорта выписки HTML нужно около половины размера файла");
         break;
     case ImportHolding::Mt5HtmlInChunks:
-        need = QStringLiteral("для импорта отчёта HTML нужно около размера файла");
+        need = QStringLiteral("для импорта отчёта HTML нужно на четверть больше размера файла");
         break;
     case ImportHolding::Mt5Xlsx:
-        need = QStringLiteral("для импорта отчёта Excel нужно впятеро больше размера файла");
+        need = QStringLiteral("для импорта отчёта Excel нужно в 12 раз больше размера файла");
         break;
     case ImportHolding::WholeFile:
         need = QStringLiteral("для импорта нужно втрое больше размера файла");

@@ -18,13 +18,14 @@ enum class ImportHolding {
     HtmlInChunks,
     /// The newer terminal's Trade History Report in HTML, read a chunk at a time and never held
     /// whole: the report's rows as read (kept until the table is built from them) and the table,
-    /// together less than the file's size (the terminal writes UTF-16 and lays a cell out over a
-    /// line of its own).
+    /// measured at 1.15 times the file's size for 100,000 positions (the terminal writes UTF-16
+    /// and lays a position's cells out a line each); a quarter more than the file is counted.
     Mt5HtmlInChunks,
     /// The same report as an Excel workbook, read straight from the file a sheet a piece at a
     /// time: the file is never held nor its sheets unpacked whole, but the archive packs the
     /// text about twelve-fold, so the shared strings, the report's rows and the table held from
-    /// it come to about five times the file's size.
+    /// it come to about eleven times the file's size (measured for 100,000 positions); twelve
+    /// times are counted.
     Mt5Xlsx,
 };
 

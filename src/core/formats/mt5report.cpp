@@ -8,11 +8,13 @@
 #include "statement/parsenumber.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <array>
 #include <charconv>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -291,6 +293,24 @@ private:
     size_t m_headerCells = 0; // cells of the current table's column header row (HTML)
     int m_notesLeftOut = 0;
     std::string m_scratch;
+    std::string m_priceScratch;
+    // Texts that repeat from row to row (symbols, types, directions, states, volumes), each kept
+    // once and shared, up to this many.
+    static constexpr size_t kMaxShared = 4096;
+    std::unordered_map<std::string, QString> m_shared;
+    QString shared(std::string_view text)
+    {
+        if (text.empty())
+            return QString();
+        m_scratch.assign(text);
+        const auto it = m_shared.find(m_scratch);
+        if (it != m_shared.end())
+            return it->second;
+        QString q = qstring(text);
+        if (m_shared.size() < kMaxShared)
+            m_shared.emplace(m_scratch, q);
+        return q;
+    }
 };
 
 std::vector<LabelPair> ReportParser::labelPairs(const RowView &row) const
@@ -415,9 +435,10 @@ void ReportParser::takeRow(const RowView &row, Section section)
             fail(field, QStringLiteral("не число"));
         return v.value_or(0.0);
     };
-    // A number kept as its text; `required`: it may not be empty.
-    auto numberText = [&](Field field, bool required) {
-        const std::string_view clean = withoutBlanks(f[field], m_scratch);
+    // A number kept as its text; `required`: it may not be empty; `repeats`: a text that
+    // repeats from row to row (a volume), kept once.
+    auto numberText = [&](Field field, bool required, bool repeats = false) {
+        const std::string_view clean = withoutBlanks(f[field], m_priceScratch);
         if (clean.empty()) {
             if (required)
                 fail(field, QStringLiteral("пусто"));
@@ -425,7 +446,7 @@ void ReportParser::takeRow(const RowView &row, Section section)
         }
         if (!ParseNumber(clean, QLatin1Char('.')))
             fail(field, QStringLiteral("не число"));
-        return QString::fromLatin1(clean.data(), qsizetype(clean.size()));
+        return repeats ? shared(clean) : QString::fromLatin1(clean.data(), qsizetype(clean.size()));
     };
     auto timeText = [&](Field field) {
         if (!isDateTime(f[field]))
@@ -433,13 +454,14 @@ void ReportParser::takeRow(const RowView &row, Section section)
         return QString::fromLatin1(f[field].data(), qsizetype(f[field].size()));
     };
     auto volume = [&](QString *text) {
-        *text = numberText(FVolume, true);
-        return ParseNumber(*text, QLatin1Char('.')).value_or(0.0);
+        *text = numberText(FVolume, true, true);
+        return ParseNumber(withoutBlanks(f[FVolume], m_priceScratch), QLatin1Char('.'))
+            .value_or(0.0);
     };
     // "initial / filled" of an order.
     auto orderVolume = [&](Mt5Order *o) {
         const std::string_view v = f[FVolume];
-        o->volumeText = qstring(v);
+        o->volumeText = shared(v);
         const size_t slash = v.find('/');
         const auto initial = numberOf(slash == std::string_view::npos ? v : v.substr(0, slash));
         const auto filled =
@@ -456,8 +478,8 @@ void ReportParser::takeRow(const RowView &row, Section section)
         p.place = placeOf(row);
         p.openTime = timeText(FTime);
         p.ticket = qstring(ticket);
-        p.symbol = qstring(f[FSymbol]);
-        p.type = qstring(f[FType]);
+        p.symbol = shared(f[FSymbol]);
+        p.type = shared(f[FType]);
         p.comment = qstring(f[FComment]);
         p.volume = volume(&p.volumeText);
         p.openPrice = numberText(FPrice, true);
@@ -478,17 +500,17 @@ void ReportParser::takeRow(const RowView &row, Section section)
         o.place = placeOf(row);
         o.openTime = timeText(FTime);
         o.ticket = qstring(ticket);
-        o.symbol = qstring(f[FSymbol]);
-        o.type = qstring(f[FType]);
+        o.symbol = shared(f[FSymbol]);
+        o.type = shared(f[FType]);
         orderVolume(&o);
-        o.price = qstring(withoutBlanks(f[FPrice], m_scratch)); // "market" for a market order
+        o.price = qstring(withoutBlanks(f[FPrice], m_priceScratch)); // "market" for a market order
         o.stopLoss = numberText(FStopLoss, false);
         o.takeProfit = numberText(FTakeProfit, false);
         if (section == Section::Orders)
             o.time = qstring(f[FCloseTime]);
         else
             o.marketPrice = numberText(FMarketPrice, false);
-        o.state = qstring(f[FState]);
+        o.state = shared(f[FState]);
         o.comment = qstring(f[FComment]);
         if (!bad)
             (section == Section::Orders ? m_report.orders : m_report.workingOrders)
@@ -500,12 +522,13 @@ void ReportParser::takeRow(const RowView &row, Section section)
         d.place = placeOf(row);
         d.time = timeText(FTime);
         d.ticket = qstring(ticket);
-        d.symbol = qstring(f[FSymbol]);
-        d.type = qstring(f[FType]);
-        d.direction = qstring(f[FDirection]);
+        d.symbol = shared(f[FSymbol]);
+        d.type = shared(f[FType]);
+        d.direction = shared(f[FDirection]);
         const bool trade = d.isTrade();
-        d.volumeText = numberText(FVolume, trade);
-        d.volume = ParseNumber(d.volumeText, QLatin1Char('.')).value_or(0.0);
+        d.volumeText = numberText(FVolume, trade, true);
+        d.volume =
+            ParseNumber(withoutBlanks(f[FVolume], m_priceScratch), QLatin1Char('.')).value_or(0.0);
         d.price = numberText(FPrice, trade);
         d.order = qstring(f[FOrder]);
         d.cost = money(FCost);
@@ -525,8 +548,8 @@ void ReportParser::takeRow(const RowView &row, Section section)
         p.place = placeOf(row);
         p.openTime = timeText(FTime);
         p.ticket = qstring(ticket);
-        p.symbol = qstring(f[FSymbol]);
-        p.type = qstring(f[FType]);
+        p.symbol = shared(f[FSymbol]);
+        p.type = shared(f[FType]);
         p.volume = volume(&p.volumeText);
         p.openPrice = numberText(FPrice, true);
         p.stopLoss = numberText(FStopLoss, false);
@@ -700,6 +723,8 @@ Mt5ReportReading ReportParser::finish()
 // shortest form that reads back to the same value; other texts as they are.
 bool shortenNumberText(QString *text)
 {
+    if (text->size() <= 16) // a sign or a point and at most 15 digits
+        return false;
     int digits = 0;
     for (const QChar c : *text)
         digits += c.isDigit();
@@ -728,15 +753,27 @@ int decimalsOf(const QString &text)
 // the point size read from it stays the symbol's. (The terminal's own prices have them all.)
 void ReportParser::tidyNumberTexts()
 {
-    std::map<QString, int> symbolDecimals;
-    std::vector<std::pair<QString *, QString>> prices; // price text, its symbol
+    struct PriceText {
+        QString *text;
+        int symbol;
+        int decimals;
+    };
+    QHash<QString, int> symbolIds;
+    std::vector<int> symbolDecimals; // the most of any price of the symbol
+    std::vector<PriceText> prices;
     auto price = [&](QString *text, const QString &symbol) {
         if (text->isEmpty() || !ParseNumber(*text, QLatin1Char('.')))
             return; // none set, or "market"
         shortenNumberText(text);
-        prices.emplace_back(text, symbol);
-        int &d = symbolDecimals[symbol];
-        d = std::max(d, decimalsOf(*text));
+        auto id = symbolIds.constFind(symbol);
+        if (id == symbolIds.cend()) {
+            id = symbolIds.insert(symbol, int(symbolDecimals.size()));
+            symbolDecimals.push_back(0);
+        }
+        const int decimals = decimalsOf(*text);
+        prices.push_back({text, id.value(), decimals});
+        int &most = symbolDecimals[size_t(id.value())];
+        most = std::max(most, decimals);
     };
     for (Mt5Position &p : m_report.positions) {
         shortenNumberText(&p.volumeText);
@@ -758,13 +795,13 @@ void ReportParser::tidyNumberTexts()
         for (QString *t : {&p.openPrice, &p.stopLoss, &p.takeProfit, &p.marketPrice})
             price(t, p.symbol);
     }
-    for (auto &[text, symbol] : prices) {
-        const int want = symbolDecimals[symbol];
-        int have = decimalsOf(*text);
-        if (have < want && !text->contains(QLatin1Char('.')))
-            text->append(QLatin1Char('.'));
+    for (const PriceText &p : prices) {
+        const int want = symbolDecimals[size_t(p.symbol)];
+        int have = p.decimals;
+        if (have < want && have == 0 && !p.text->contains(QLatin1Char('.')))
+            p.text->append(QLatin1Char('.'));
         for (; have < want; ++have)
-            text->append(QLatin1Char('0'));
+            p.text->append(QLatin1Char('0'));
     }
 }
 

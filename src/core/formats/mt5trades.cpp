@@ -2,10 +2,12 @@
 #include "formats/mt5trades.h"
 
 #include "formats/semicolonformat.h"
+#include "formats/textencoding.h"
 #include "statement/formatmoney.h"
 #include "statement/parsenumber.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -280,11 +282,6 @@ QString priceOrZero(const QString &text)
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
-QString money(double value)
-{
-    return FormatMoney(value, QLatin1Char('.'));
-}
-
 // "YYYY.MM.DD HH:MM:SS" as its date and its time.
 QString dateOf(const QString &time)
 {
@@ -294,6 +291,59 @@ QString clockOf(const QString &time)
 {
     return time.section(QLatin1Char(' '), 1);
 }
+
+// A row of the table as UTF-8 texts, built cell by cell without a string per cell.
+class RowTexts {
+public:
+    void set(Column column, QStringView text)
+    {
+        std::string &cell = m_cells[size_t(column)];
+        cell.clear();
+        AppendUtf8(cell, text);
+    }
+    void set(Column column, const char *text) { m_cells[size_t(column)].assign(text); }
+    void setMoney(Column column, double value)
+    {
+        char text[kMoneyTextSize];
+        m_cells[size_t(column)].assign(text, FormatMoneyText(value, text));
+    }
+    // The date and the clock of "YYYY.MM.DD HH:MM:SS" into two cells.
+    void setTime(Column date, Column clock, const QString &time)
+    {
+        if (time.size() > 11 && time[10] == QLatin1Char(' ')) {
+            set(date, QStringView(time).left(10));
+            set(clock, QStringView(time).mid(11));
+        } else {
+            set(date, dateOf(time));
+            set(clock, clockOf(time));
+        }
+    }
+    // A symbol upper-cased, as the table has it.
+    void setSymbol(const QString &symbol)
+    {
+        std::string &cell = m_cells[size_t(Column::Symbol)];
+        cell.clear();
+        AppendUtf8(cell, symbol);
+        if (std::all_of(cell.begin(), cell.end(), [](char c) { return (c & 0x80) == 0; })) {
+            for (char &c : cell)
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 'a' + 'A');
+        } else {
+            cell.clear();
+            AppendUtf8(cell, symbol.toUpper());
+        }
+    }
+    void addTo(StatementTableBuilder &rows) const
+    {
+        std::string_view views[StatementTable::kColumnCount];
+        for (size_t c = 0; c < m_cells.size(); ++c)
+            views[c] = m_cells[c];
+        rows.addRow(views, StatementTable::kColumnCount);
+    }
+
+private:
+    std::array<std::string, StatementTable::kColumnCount> m_cells;
+};
 
 struct PendingRow {
     QString time;
@@ -308,10 +358,9 @@ double balanceChange(const Mt5Deal &d)
 
 bool isUnfilledPending(const Mt5Order &o)
 {
-    const bool pendingType =
-        o.type.contains(QLatin1String("limit")) || o.type.contains(QLatin1String("stop"));
     const bool ended = o.state == QLatin1String("canceled") || o.state == QLatin1String("expired");
-    return pendingType && ended && o.filledVolume == 0;
+    return ended && o.filledVolume == 0 &&
+           (o.type.contains(QLatin1String("limit")) || o.type.contains(QLatin1String("stop")));
 }
 
 } // namespace
@@ -353,6 +402,7 @@ Mt5Trades TradesOfMt5Report(const Mt5Report &report)
                          : *report.deals.front().balance - balanceChange(report.deals.front());
     out.account.broughtForward = roundedToCents(balance);
     QString firstClose;
+    RowTexts row;
     for (size_t i = 0; i < report.deals.size(); ++i) {
         const Mt5Deal &d = report.deals[i];
         if (!d.isTrade()) {
@@ -392,13 +442,19 @@ Mt5Trades TradesOfMt5Report(const Mt5Report &report)
                     .arg(d.place.describe(), d.ticket, d.type, d.volumeText, d.symbol));
         // A deal without its position closed a position of the other side.
         const bool buy = p ? p->type == QLatin1String("buy") : d.type == QLatin1String("sell");
-        const QString &openTime = p ? p->openTime : d.time;
-        rows.addRow(QStringList{
-            p ? p->ticket : d.ticket, dateOf(openTime), clockOf(openTime),
-            buy ? QStringLiteral("BUY") : QStringLiteral("SELL"), d.volumeText, upper(d.symbol),
-            p ? p->openPrice : d.price, p ? priceOrZero(p->stopLoss) : QStringLiteral("0"),
-            p ? priceOrZero(p->takeProfit) : QStringLiteral("0"), dateOf(d.time), clockOf(d.time),
-            d.price, money(d.swap), money(d.amount())});
+        row.set(Column::Ticket, p ? p->ticket : d.ticket);
+        row.setTime(Column::OpenDate, Column::OpenTime, p ? p->openTime : d.time);
+        row.set(Column::Type, buy ? "BUY" : "SELL");
+        row.set(Column::Size, d.volumeText);
+        row.setSymbol(d.symbol);
+        row.set(Column::OpenPrice, p ? p->openPrice : d.price);
+        row.set(Column::StopLoss, p ? priceOrZero(p->stopLoss) : QStringLiteral("0"));
+        row.set(Column::TakeProfit, p ? priceOrZero(p->takeProfit) : QStringLiteral("0"));
+        row.setTime(Column::CloseDate, Column::CloseTime, d.time);
+        row.set(Column::ClosePrice, d.price);
+        row.setMoney(Column::Swap, d.swap);
+        row.setMoney(Column::Profit, d.amount());
+        row.addTo(rows);
     }
     while (nextPending < pending.size())
         rows.addRow(pending[nextPending++].cells);

@@ -69,10 +69,13 @@ size_t decodeUtf16(const unsigned char *in, size_t bytes, bool bigEndian, bool l
                 ++i;
                 continue;
             }
-            out = AppendUtf8(out, 0xFFFD);
+            *out++ = '?'; // as Qt writes a surrogate without its partner
             continue;
         }
-        out = AppendUtf8(out, u >= 0xDC00 && u < 0xE000 ? char32_t(0xFFFD) : char32_t(u));
+        if (u >= 0xDC00 && u < 0xE000)
+            *out++ = '?';
+        else
+            out = AppendUtf8(out, u);
     }
     *outEnd = out;
     return 2 * i;
@@ -372,52 +375,60 @@ ByteSource Utf8FromUtf16Source(ByteSource utf16, bool bigEndian)
     struct State {
         ByteSource source;
         bool bigEndian;
-        std::vector<unsigned char> buffer; // undecoded bytes at its front: `held` of them
+        std::vector<unsigned char> in; // undecoded bytes at its front: `held` of them
         size_t held = 0;
+        std::vector<char> out; // decoded text not handed out yet, from `given` on
+        size_t given = 0;
         bool started = false; // past the byte-order mark, if any
-        bool ended = false;
+        bool ended = false;   // the source has no more
     };
-    auto state = std::make_shared<State>(State{std::move(utf16), bigEndian, {}, 0, false, false});
+    constexpr size_t kPiece = size_t(64) << 10;
+    auto state = std::make_shared<State>();
+    state->source = std::move(utf16);
+    state->bigEndian = bigEndian;
+    state->in.resize(kPiece);
     return [state](char *into, size_t size) -> int64_t {
         State &s = *state;
-        // Room for what one read may decode to: 3 bytes per 2 read, and the U+FFFD of an odd end.
-        const size_t want = std::min<size_t>(size_t(1) << 20, size >= 6 ? (size - 3) / 3 * 2 : 0);
-        if (want < 4)
-            return -1;
-        for (;;) {
-            if (s.buffer.size() < want + 4)
-                s.buffer.resize(want + 4);
-            if (!s.ended && s.held < want) {
+        while (s.given == s.out.size()) {
+            if (s.ended && s.held == 0)
+                return 0;
+            if (!s.ended && s.held < kPiece) {
                 const int64_t n =
-                    s.source(reinterpret_cast<char *>(s.buffer.data()) + s.held, want - s.held);
+                    s.source(reinterpret_cast<char *>(s.in.data()) + s.held, kPiece - s.held);
                 if (n < 0)
                     return -1;
-                if (n == 0)
-                    s.ended = true;
+                s.ended = n == 0;
                 s.held += size_t(n);
             }
             size_t skip = 0;
             if (!s.started && (s.held >= 2 || s.ended)) {
                 s.started = true;
-                const unsigned char *b = s.buffer.data();
+                const unsigned char *b = s.in.data();
                 if (s.held >= 2 && ((!s.bigEndian && b[0] == 0xFF && b[1] == 0xFE) ||
                                     (s.bigEndian && b[0] == 0xFE && b[1] == 0xFF)))
                     skip = 2;
             }
-            char *end = into;
-            const size_t used = decodeUtf16(s.buffer.data() + skip, s.held - skip, s.bigEndian,
-                                            s.ended, into, &end) +
-                                skip;
+            if (!s.started)
+                continue; // one byte so far: the mark is still to be told
+            // 3 bytes per 2 read at most, and the U+FFFD of an odd last byte.
+            s.out.resize(s.held / 2 * 3 + 3);
+            char *end = s.out.data();
+            const size_t used = skip + decodeUtf16(s.in.data() + skip, s.held - skip, s.bigEndian,
+                                                   s.ended, s.out.data(), &end);
             if (s.ended && used + 1 == s.held) { // an odd last byte
                 end = AppendUtf8(end, 0xFFFD);
                 s.held = 0;
             } else {
-                std::memmove(s.buffer.data(), s.buffer.data() + used, s.held - used);
+                std::memmove(s.in.data(), s.in.data() + used, s.held - used);
                 s.held -= used;
             }
-            if (end != into || s.ended)
-                return int64_t(end - into);
+            s.out.resize(size_t(end - s.out.data()));
+            s.given = 0;
         }
+        const size_t n = std::min(size, s.out.size() - s.given);
+        std::memcpy(into, s.out.data() + s.given, n);
+        s.given += n;
+        return int64_t(n);
     };
 }
 
@@ -476,7 +487,7 @@ void AppendUtf8(std::string &out, QStringView text)
             p = AppendUtf8(p, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00));
             ++i;
         } else {
-            p = AppendUtf8(p, c >= 0xD800 && c < 0xE000 ? char32_t(0xFFFD) : char32_t(c));
+            p = c >= 0xD800 && c < 0xE000 ? (*p = '?', p + 1) : AppendUtf8(p, c);
         }
     }
     out.append(buffer, size_t(p - buffer));

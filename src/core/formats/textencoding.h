@@ -52,8 +52,8 @@ LargeArray<char> DecodeStatementText(LargeArray<char> bytes, size_t *offset,
 LargeArray<char> DecodeHtmlText(LargeArray<char> bytes, TextEncoding *detected,
                                 QString *declaredCharset);
 
-/// Decodes UTF-16 bytes (no byte-order mark) to UTF-8. A surrogate without its partner, and a
-/// last byte of an odd count, become U+FFFD.
+/// Decodes UTF-16 bytes (no byte-order mark) to UTF-8. A surrogate without its partner becomes
+/// '?' (as Qt writes it), a last byte of an odd count U+FFFD.
 LargeArray<char> Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
 /// A ByteSource that gives, a chunk at a time, the UTF-8 text of the UTF-16 bytes `utf16` gives
@@ -66,5 +66,5 @@ char32_t Windows1251ToUnicode(unsigned char byte);
 /// Writes code point `cp` as UTF-8 (1 to 4 bytes) at `out`; returns the end of what it wrote.
 char *AppendUtf8(char *out, char32_t cp);
 
-/// Appends `text` to `out` as UTF-8 (a surrogate without its partner as U+FFFD).
+/// Appends `text` to `out` as UTF-8 (a surrogate without its partner as '?', as Qt writes it).
 void AppendUtf8(std::string &out, QStringView text);

@@ -131,6 +131,15 @@ std::optional<double> ParseNumberFull(std::string_view s, QChar decimalSeparator
 
 std::optional<double> ParseNumber(const QString &text, QChar decimalSeparator)
 {
+    // A short ASCII text, as most numbers are, is read from the stack.
+    char ascii[64];
+    if (text.size() <= qsizetype(sizeof ascii)) {
+        qsizetype i = 0;
+        for (; i < text.size() && text[i].unicode() < 0x80; ++i)
+            ascii[i] = char(text[i].unicode());
+        if (i == text.size())
+            return ParseNumber(std::string_view(ascii, size_t(i)), decimalSeparator);
+    }
     const QByteArray utf8 = text.toUtf8();
     return ParseNumber(std::string_view(utf8.constData(), size_t(utf8.size())), decimalSeparator);
 }

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void notAFile();
     void tooLargeForMemory_data();
     void tooLargeForMemory();
+    void reportTooLargeForMemory_data();
+    void reportTooLargeForMemory();
     void memoryMessage();
     void profitNumbers_data();
     void profitNumbers();
@@ -321,6 +324,39 @@ void TestBadInput::tooLargeForMemory()
     result = ImportStatement(path, options);
     QVERIFY2(result.table, qPrintable(result.error));
     QCOMPARE(result.table->rowCount(), 101);
+}
+
+void TestBadInput::reportTooLargeForMemory_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("need");
+    QTest::addColumn<QString>("refusal");
+    // The newer terminal's reports are never held whole: what is counted is what is kept of
+    // them, a quarter more than the HTML and twelve times the Excel file, which packs its text.
+    const qint64 html = QFileInfo(QStringLiteral(TEST_DATA_DIR "/mt5/report-02.html")).size();
+    const qint64 excel = QFileInfo(QStringLiteral(TEST_DATA_DIR "/mt5/report-07.xlsx")).size();
+    QTest::newRow("HTML report") << "report-02.html" << html + html / 4
+                                 << QStringLiteral("отчёта HTML");
+    QTest::newRow("Excel report") << "report-07.xlsx" << 12 * excel
+                                  << QStringLiteral("отчёта Excel");
+}
+
+void TestBadInput::reportTooLargeForMemory()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, need);
+    QFETCH(QString, refusal);
+    const QString path = QStringLiteral(TEST_DATA_DIR "/mt5/") + file;
+    ImportOptions options;
+    options.availableMemory = need - 1;
+    ImportResult result = ImportStatement(path, options);
+    QVERIFY(!result.table);
+    QVERIFY2(result.error.contains(QStringLiteral("слишком велик")) &&
+                 result.error.contains(refusal),
+             qPrintable(result.error));
+    options.availableMemory = need;
+    result = ImportStatement(path, options);
+    QVERIFY2(result.table, qPrintable(result.error));
 }
 
 void TestBadInput::memoryMessage()
