@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const auto *u = reinterpret_cast<const unsigned char *>(bytes.data());
         const bool mark = size >= 2 && ((!bigEndian && u[0] == 0xFF && u[1] == 0xFE) ||
                                         (bigEndian && u[0] == 0xFE && u[1] == 0xFF));
-        const LargeArray<char> unmarked = mark ? Utf16ToUtf8(bytes.substr(2), bigEndian)
-                                               : LargeArray<char>();
+        const LargeArray<char> unmarked =
+            mark ? Utf16ToUtf8(bytes.substr(2), bigEndian) : LargeArray<char>();
         const LargeArray<char> &expected = mark ? unmarked : whole;
         if (std::string_view(expected.data(), expected.size()) != pieces)
             std::abort();
