@@ -13,7 +13,6 @@
 
 #include <array>
 #include <charconv>
-#include <map>
 #include <unordered_map>
 
 namespace {
