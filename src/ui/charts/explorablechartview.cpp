@@ -59,7 +59,7 @@ ExplorableChartView::ExplorableChartView(QChart *chart, QWidget *parent) : QChar
 int ExplorableChartView::addCurve(QXYSeries *series, CurveValues values, PointText text)
 {
     const int curve = int(m_curves.size());
-    m_curves.append({series, std::move(values), std::move(text)});
+    m_curves.append({series, std::move(values), std::move(text), CurveValues()});
     connect(series, &QXYSeries::clicked, this, [this, curve](const QPointF &point) {
         const int index = NearestPointIndex(m_curves[curve].values().size(), point);
         if (index >= 0)
