@@ -351,6 +351,7 @@ void ReturnsTab::showMonthlyTable()
 {
     ReturnsGrid grid = ReturnsMonthlyGrid(m_result, m_moneyToggle->isChecked());
     m_monthlyModel->setGrid(std::move(grid.grid), std::move(grid.shades));
+    m_monthly->scrollToBottom(); // the latest years first in sight
 }
 
 void ReturnsTab::showMonth(int monthIndex)
