@@ -26,6 +26,7 @@ private Q_SLOTS:
     void overallLimit();
     void limitsNotBroken();
     void closeOrderOfOtherSeparators();
+    void noTrades();
     void errors_data();
     void errors();
     void calendarMonth();
@@ -438,6 +439,24 @@ void TestReturns::closeOrderOfOtherSeparators()
     QCOMPARE(r.daily[0].date, QStringLiteral("2024.03.05"));
     QCOMPARE(r.daily[1].date, QStringLiteral("2024.03.06"));
     QCOMPARE(r.daily[0].gainText, QStringLiteral("11.24")); // 100 / 890
+}
+
+void TestReturns::noTrades()
+{
+    // Only a deleted pending order: every list empty, every figure 0, nothing broken.
+    const ReturnsResult r = CalculateReturns(
+        tableOf({{"1", "2024.01.10 09:00:00", "2024.01.10 10:00:00", "0", "SELLSTOP"}}),
+        accountSettings(500, {money("2024.01.02 10:00:00", 500)}));
+    QVERIFY(!r.error);
+    QVERIFY(r.monthly.empty() && r.daily.empty() && r.underwater.size() == 0);
+    QCOMPARE(r.initialDepositText, QStringLiteral("500.00"));
+    QCOMPARE(r.gainPercentText, QStringLiteral("0.00"));
+    QCOMPARE(r.longestUnderwaterDaysText, QStringLiteral("0.0"));
+    QCOMPARE(r.hours[0].winPercentText, QStringLiteral("0.00"));
+    QCOMPARE(r.holding[7].tradesText, QStringLiteral("0"));
+    QCOMPARE(r.limits.worstDayLossText, QStringLiteral("0.00"));
+    QCOMPARE(ReturnsLimitLines(r, QLatin1Char('.')).last(), QStringLiteral("лимиты не нарушены"));
+    QCOMPARE(ReturnsMonthlyGrid(r, false).grid.size(), size_t(1));
 }
 
 void TestReturns::errors_data()
