@@ -177,13 +177,8 @@ ReturnsTab::ReturnsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
         m_dailyPoints, [this]() -> const std::vector<double> & { return m_dailyValues; },
         [this](int index) { return dailyText(index); },
         [this]() -> const std::vector<double> & { return m_dailyXs; });
-    connect(m_dailyChart, &ExplorableChartView::pointSelected, this, [this](int, int index) {
-        if (index < 0 || size_t(index) >= m_result.daily.size())
-            return;
-        const CivilDate date = CivilFromDays(m_result.daily[size_t(index)].day);
-        showMonth(date.year * 12 + date.month - 1);
-        showDay(index);
-    });
+    connect(m_dailyChart, &ExplorableChartView::pointSelected, this,
+            [this](int, int index) { showDayAndMonth(index); });
     AddDateAxis(m_dailyChart, QStringLiteral("dd.MM.yy"));
 
     // The underwater curve over the close instants.
@@ -197,6 +192,12 @@ ReturnsTab::ReturnsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
         [this]() -> const std::vector<double> & { return m_result.underwater.values; },
         [this](int index) { return underwaterText(index); },
         [this]() -> const std::vector<double> & { return m_underwaterXs; });
+    // A click on a trade's point lists the trades of its day.
+    connect(m_underwaterChart, &ExplorableChartView::pointSelected, this, [this](int, int index) {
+        if (index >= 0 && size_t(index) < m_result.underwaterMsecs.size())
+            showDayAndMonth(ReturnsDayIndex(
+                m_result, FloorDiv(m_result.underwaterMsecs[size_t(index)], 86400000)));
+    });
     AddDateAxis(m_underwaterChart, QStringLiteral("dd.MM.yy"));
 
     // Hours of the open time and holding times, as bars of their net results.
@@ -392,6 +393,15 @@ void ReturnsTab::showDay(int index)
                      table.cell(row, Column::OpenTime), table.cell(row, Column::CloseTime),
                      table.cell(row, Column::Profit)));
     }
+}
+
+void ReturnsTab::showDayAndMonth(int index)
+{
+    if (index < 0 || size_t(index) >= m_result.daily.size())
+        return;
+    const CivilDate date = CivilFromDays(m_result.daily[size_t(index)].day);
+    showMonth(date.year * 12 + date.month - 1);
+    showDay(index);
 }
 
 void ReturnsTab::showDailyChart()

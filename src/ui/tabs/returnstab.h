@@ -43,6 +43,8 @@ public:
     void showMonth(int monthIndex);
     /// Lists the trades of day `index` of result().daily beside the calendar.
     void showDay(int index);
+    /// The same, and turns the calendar to the day's month.
+    void showDayAndMonth(int index);
 
     QString caption() const override { return ReturnsCaption(); }
     bool calculate() override;

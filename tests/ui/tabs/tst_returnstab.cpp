@@ -246,6 +246,12 @@ void TestReturnsTab::pointerDescribesTradesAndDays()
     QCOMPARE(child<QListWidget>(&tab, "returnsDayTrades")->item(0)->text(),
              QStringLiteral("2024.01.10: сделок 1, итог 100.00, доходность 10.00%"));
 
+    // So does a click on a trade's point of the underwater curve.
+    QTest::mouseClick(underwater->viewport(), Qt::LeftButton, {},
+                      pixelOf(underwater, tab.underwaterSeries(), 3));
+    QCOMPARE(tab.shownMonth(), 2024 * 12 + 1);
+    QCOMPARE(child<QListWidget>(&tab, "returnsDayTrades")->count(), 3);
+
     auto *hours = child<ExplorableChartView>(&tab, "returnsHours");
     const QPointF bar = hours->chart()->mapToPosition(QPointF(9, -25));
     QCOMPARE(hours->textAt(hours->mapFromScene(hours->chart()->mapToScene(bar))),
