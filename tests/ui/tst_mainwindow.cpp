@@ -100,7 +100,8 @@ void TestMainWindow::layoutAtStart()
                                "Торговые сигналы Он-лайн",
                                "Закрытие/Исходы",
                                "Серии",
-                               "Сводка"};
+                               "Сводка",
+                               "Доходность"};
     QCOMPARE(pages->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(pages->tabText(i), captions[i]);

@@ -59,13 +59,45 @@ ExplorableChartView::ExplorableChartView(QChart *chart, QWidget *parent) : QChar
 int ExplorableChartView::addCurve(QXYSeries *series, CurveValues values, PointText text)
 {
     const int curve = int(m_curves.size());
-    m_curves.append({series, std::move(values), std::move(text)});
+    m_curves.append({series, std::move(values), std::move(text), CurveValues()});
     connect(series, &QXYSeries::clicked, this, [this, curve](const QPointF &point) {
         const int index = NearestPointIndex(m_curves[curve].values().size(), point);
         if (index >= 0)
             selectPoint(curve, index);
     });
     return curve;
+}
+
+int ExplorableChartView::addCurve(QXYSeries *series, CurveValues values, PointText text,
+                                  CurveValues xs)
+{
+    const int curve = int(m_curves.size());
+    m_curves.append({series, std::move(values), std::move(text), std::move(xs)});
+    connect(series, &QXYSeries::clicked, this, [this, curve](const QPointF &point) {
+        const int index = NearestPointIndex(m_curves[curve].xs(), point);
+        if (index >= 0)
+            selectPoint(curve, index);
+    });
+    return curve;
+}
+
+double ExplorableChartView::pointX(const Curve &curve, size_t i)
+{
+    return curve.xs ? curve.xs()[i] : double(i);
+}
+
+std::pair<size_t, size_t> ExplorableChartView::pointSpan(const Curve &curve, size_t count,
+                                                         double from, double to)
+{
+    if (!curve.xs) {
+        const double last = double(count - 1);
+        return {size_t(std::clamp(std::floor(from) - 1, 0.0, last)),
+                size_t(std::clamp(std::ceil(to) + 1, 0.0, last))};
+    }
+    const std::vector<double> &xs = curve.xs();
+    const size_t first = size_t(std::lower_bound(xs.begin(), xs.end(), from) - xs.begin());
+    const size_t end = size_t(std::upper_bound(xs.begin(), xs.end(), to) - xs.begin());
+    return {first > 0 ? std::min(first - 1, count - 1) : 0, std::min(end, count - 1)};
 }
 
 QValueAxis *ExplorableChartView::valueAxis(Qt::Orientation orientation) const
@@ -229,15 +261,15 @@ void ExplorableChartView::onAxisRangeChanged(QValueAxis *axis)
 
 void ExplorableChartView::redrawCurve(int curve)
 {
-    const std::vector<double> &values = m_curves[curve].values();
+    const Curve &c = m_curves[curve];
+    const std::vector<double> &values = c.values();
     const QValueAxis *x = valueAxis(Qt::Horizontal);
     // A curve short enough is drawn whole once by the tab and left alone.
     if (!x || values.size() <= kMaxDrawnPoints)
         return;
-    const double last = double(values.size() - 1);
-    const double from = std::clamp(std::floor(x->min()) - 1, 0.0, last);
-    const double to = std::clamp(std::ceil(x->max()) + 1, 0.0, last);
-    m_curves[curve].series->replace(ThinnedPoints(values, size_t(from), size_t(to) + 1));
+    const auto [from, to] = pointSpan(c, values.size(), x->min(), x->max());
+    c.series->replace(c.xs ? ThinnedPoints(c.xs(), values, from, to + 1)
+                           : ThinnedPoints(values, from, to + 1));
 }
 
 ExplorableChartView::PickedPoint ExplorableChartView::pointAt(const QPointF &position) const
@@ -258,19 +290,18 @@ ExplorableChartView::PickedPoint ExplorableChartView::pointAt(const QPointF &pos
             continue;
         // Only points within the radius left and right of the pointer can be near it; one more on
         // each side gives the line segments that pass by.
-        const double last = double(values.size() - 1);
-        const double from =
-            std::clamp(std::floor(map->valueX(at.x() - kPickRadius)) - 1, 0.0, last);
-        const double to = std::clamp(std::ceil(map->valueX(at.x() + kPickRadius)) + 1, 0.0, last);
+        const auto [from, to] =
+            pointSpan(m_curves[c], values.size(), map->valueX(at.x() - kPickRadius),
+                      map->valueX(at.x() + kPickRadius));
         QPointF previous;
-        for (size_t i = size_t(from); i <= size_t(to); ++i) {
-            const QPointF p = map->position(double(i), values[i]);
+        for (size_t i = from; i <= to; ++i) {
+            const QPointF p = map->position(pointX(m_curves[c], i), values[i]);
             const double d = std::hypot(p.x() - at.x(), p.y() - at.y());
             if (d <= kPickRadius && (!onVertex || d < bestDistance)) {
                 best = {c, int(i)};
                 bestDistance = d;
                 onVertex = true;
-            } else if (!onVertex && i > size_t(from)) {
+            } else if (!onVertex && i > from) {
                 // The line between two points far apart: the nearer end of the segment.
                 const double s = DistanceToSegment(at, previous, p);
                 if (s <= bestDistance) {
@@ -333,7 +364,8 @@ void ExplorableChartView::updateMarker()
         m_marker->hide();
         return;
     }
-    const QPointF p = map->position(m_marked.index, values[size_t(m_marked.index)]);
+    const QPointF p =
+        map->position(pointX(curve, size_t(m_marked.index)), values[size_t(m_marked.index)]);
     m_marker->setPen(QPen(curve.series->color(), 2));
     m_marker->setPos(p);
     m_marker->setVisible(map->plot.contains(p));

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QGraphicsEllipseItem;
@@ -38,6 +39,9 @@ public:
     /// the curve's number, as pointSelected() reports it. A click signal of the series (a hit on
     /// the line) selects the point nearest to it by x.
     int addCurve(QXYSeries *series, CurveValues values, PointText text);
+    /// The same for a curve whose point i lies at x = xs[i] (ascending: times, for example);
+    /// `xs` is asked afresh on every use, like `values`.
+    int addCurve(QXYSeries *series, CurveValues values, PointText text, CurveValues xs);
     /// Describes bar i (0-based along the category axis) under the pointer.
     void setBarText(PointText text) { m_barText = std::move(text); }
 
@@ -88,6 +92,7 @@ private:
         QXYSeries *series;
         CurveValues values;
         PointText text;
+        CurveValues xs; // empty: point i lies at x = i
     };
     struct AxisRange {
         QValueAxis *axis;
@@ -116,6 +121,12 @@ private:
     };
 
     QValueAxis *valueAxis(Qt::Orientation orientation) const;
+    /// The x of point i of `curve`.
+    static double pointX(const Curve &curve, size_t i);
+    /// The first and last index of the points of `curve` (`count` of them, at least one) with x
+    /// from `from` to `to`, and one more on each side.
+    static std::pair<size_t, size_t> pointSpan(const Curve &curve, size_t count, double from,
+                                               double to);
     /// The value of `axis` at chart coordinate `position` (x or y by the axis' orientation).
     double axisValue(const QValueAxis *axis, const QPointF &position) const;
     std::optional<Mapping> mapping() const;
