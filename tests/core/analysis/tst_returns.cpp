@@ -593,7 +593,7 @@ void TestReturns::realStatements()
     QVERIFY2(!r.error, qPrintable(r.error ? r.error->describe() : QString()));
     // The same trades and the same deposit as "Сводка".
     const AccountSummaryResult summary = CalculateAccountSummary(*imported.table, settings.account);
-    QCOMPARE(r.initialDepositText, summary.texts.initialDeposit);
+    QCOMPARE(r.initialDepositText, FigureText(summary.texts, "initial_deposit"));
     QCOMPARE(int(r.underwater.size()), summary.figures.trades);
     int trades = 0;
     double net = 0;
