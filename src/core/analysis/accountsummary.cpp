@@ -1,6 +1,7 @@
 // Summary figures: trades in close-time order, runs, the terminal's and the account's drawdowns.
 #include "analysis/accountsummary.h"
 
+#include "quotes/tradeinstant.h"
 #include "statement/cellreader.h"
 #include "statement/formatmoney.h"
 
@@ -71,6 +72,14 @@ void pickRuns(const std::vector<Run> &runs, bool profit, int *longestCount, doub
     }
     // Mean length rounded half away from zero, in whole numbers: (2 total + number) / (2 number).
     *averageLength = number ? (2 * total + number) / (2 * number) : 0;
+}
+
+// The chart's time of a "YYYY.MM.DD HH:MM:SS" text, -1 when it can't be read.
+qint64 msecsOf(std::string_view text)
+{
+    const std::optional<qint64> msecs =
+        text.size() == 19 ? TradeMsecs(text.substr(0, 10), text.substr(11)) : std::nullopt;
+    return msecs ? *msecs : -1;
 }
 
 QString percentOf(double part, double whole, QChar separator)
@@ -309,7 +318,8 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
                 balance += amount;
                 peak = balance + fall;
                 account.take(peak, balance);
-                result.curve.push_back({balance, peak, terminalBalance, -1});
+                result.curve.push_back(
+                    {balance, peak, terminalBalance, -1, msecsOf(money[next].time)});
                 ++next;
             }
             if (i == trades.size())
@@ -318,7 +328,8 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
             terminalBalance += trades[i].result;
             peak = std::max(peak, balance);
             account.take(peak, balance);
-            result.curve.push_back({balance, peak, terminalBalance, trades[i].row});
+            result.curve.push_back(
+                {balance, peak, terminalBalance, trades[i].row, msecsOf(trades[i].closeTime)});
         }
         f.accountMaximalDrawdown = account.maximal;
         f.accountMaximalDrawdownPercent = account.maximalPercent;
