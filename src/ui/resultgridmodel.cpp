@@ -2,8 +2,24 @@
 #include "resultgridmodel.h"
 
 #include "roles.h"
+#include "statement/parsenumber.h"
 
 #include <QColor>
+
+namespace {
+
+// The grids write numbers with the system's separator; both marks read back.
+std::optional<double> numberOf(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : ParseNumber(text, QLatin1Char(','));
+}
+
+} // namespace
+
+QString ResultGridModel::TotalCaption()
+{
+    return QStringLiteral("Итого");
+}
 
 void ResultGridModel::setGrid(std::vector<QStringList> rows,
                               std::vector<std::vector<std::optional<Shade>>> shades)
@@ -43,6 +59,17 @@ QVariant ResultGridModel::data(const QModelIndex &index, int role) const
     const size_t row = size_t(index.row()) + 1;
     if (role == Qt::DisplayRole)
         return m_rows[row].value(index.column());
+    if (role == Qt::TextAlignmentRole) {
+        const bool number = numberOf(m_rows[row].value(index.column())).has_value();
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role == SortKeyRole) {
+        const QString text = m_rows[row].value(index.column());
+        const std::optional<double> number = numberOf(text);
+        return number ? QVariant(*number) : QVariant(text);
+    }
+    if (role == TotalRowRole)
+        return m_rows[row].value(0) == TotalCaption();
     if (role == ShadeRole && row < m_shades.size() &&
         size_t(index.column()) < m_shades[row].size()) {
         if (const auto &shade = m_shades[row][size_t(index.column())])
@@ -53,7 +80,14 @@ QVariant ResultGridModel::data(const QModelIndex &index, int role) const
 
 QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole) {
+        // Over a column of numbers the caption stands right too.
+        const bool numbers = m_rows.size() > 1 && numberOf(m_rows[1].value(section)).has_value();
+        return int((numbers ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole)
         return {};
     return m_rows.front().value(section);
 }

@@ -154,7 +154,7 @@ void TestMainWindow::selectionFillsReadout()
     auto *st1 = window.findChild<QTableView *>(QStringLiteral("st1"));
     auto *sb3 = window.findChild<ReadoutBar *>(QStringLiteral("sb3"));
     QCOMPARE(sb3->texts(), QStringList(14, QString()));
-    st1->setCurrentIndex(window.orderModel()->index(1, 7)); // table row 2
+    st1->setCurrentIndex(st1->model()->index(1, 7)); // table row 2
     const QStringList texts = sb3->texts();
     QCOMPARE(texts.size(), 14);
     QCOMPARE(texts.at(0), QStringLiteral("1002"));

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 
-QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, size_t end)
+QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, size_t end,
+                             const std::vector<double> *xs)
 {
+    const auto x = [xs](size_t i) { return xs ? (*xs)[i] : double(i); };
     end = std::min(end, values.size());
     QList<QPointF> drawn;
     if (begin >= end)
@@ -17,7 +19,7 @@ QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, si
     if (count <= kMaxDrawnPoints) {
         drawn.reserve(qsizetype(count));
         for (size_t i = begin; i < end; ++i)
-            drawn.append(QPointF(double(i), values[i]));
+            drawn.append(QPointF(x(i), values[i]));
     } else {
         const size_t slices = kMaxDrawnPoints / 4;
         const size_t per = (count + slices - 1) / slices;
@@ -35,7 +37,7 @@ QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, si
             size_t last = SIZE_MAX;
             for (size_t i : keep) {
                 if (i != last)
-                    drawn.append(QPointF(double(i), values[i]));
+                    drawn.append(QPointF(x(i), values[i]));
                 last = i;
             }
         }

@@ -13,8 +13,10 @@ constexpr size_t kMaxDrawnPoints = 4000;
 
 /// The points (i, values[i]) for i in [begin, end), at most about kMaxDrawnPoints of them: a longer
 /// stretch keeps the first, lowest, highest and last point of each slice, so the drawn line covers
-/// every value and a million trades draw as fast as a thousand.
-QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, size_t end);
+/// every value and a million trades draw as fast as a thousand. With `xs` (ascending, as long as
+/// `values`) point i lies at xs[i] instead of i.
+QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, size_t end,
+                             const std::vector<double> *xs = nullptr);
 
 /// Replaces the series' points with ThinnedPoints of the whole curve.
 void SetSeriesPoints(QXYSeries *series, const std::vector<double> &values);

@@ -214,7 +214,10 @@ void TestWebLinks::helpLinksOpenTheirAddresses()
     links.gateImportEntry(&entry);
     links.start();
     QList<QUrl> opened;
-    links.setUrlOpener([&](const QUrl &url) { opened.append(url); });
+    links.setUrlOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
     forum ? links.openForum() : links.openHelp();
     QCOMPARE(opened, QList<QUrl>{expected});
     // Nothing in the application changes.
@@ -287,7 +290,10 @@ void TestWebLinks::mainWindowHelpKeys()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QList<QUrl> opened;
-    window.webLinks()->setUrlOpener([&](const QUrl &url) { opened.append(url); });
+    window.webLinks()->setUrlOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
     QTest::keyClick(&window, Qt::Key_F1);
     window.findChild<QAction *>(QStringLiteral("Forum1"))->trigger();
     QCOMPARE(opened, (QList<QUrl>{window.webLinks()->addresses().helpPage,
