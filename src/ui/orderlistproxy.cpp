@@ -39,8 +39,10 @@ bool OrderListProxy::lessThan(const QModelIndex &left, const QModelIndex &right)
         const bool xNumber = !std::isnan(x), yNumber = !std::isnan(y);
         if (xNumber && yNumber)
             return x < y;
+        // Texts that are no number (an empty cell, a typing error) stay below the numbers in
+        // either direction; descending order asks lessThan(right, left).
         if (xNumber != yNumber)
-            return xNumber; // numbers before texts
+            return sortOrder() == Qt::AscendingOrder ? xNumber : yNumber;
         return table.cellUtf8(a, column) < table.cellUtf8(b, column);
     }
     const std::string_view first = table.cellUtf8(a, column), second = table.cellUtf8(b, column);

@@ -8,9 +8,9 @@
 class OrderListModel;
 
 /// Sorts the order list by a click on a column header without touching the table the analyses
-/// read. Number columns sort by value (texts that are no number after them), the date columns by
-/// date and time, the others by their text. Column -1 gives back the table's order. Rows stay
-/// where they are while the trader edits them; the next click sorts again.
+/// read. Number columns sort by value (texts that are no number below them either way), the date
+/// columns by date and time, the others by their text. Column -1 gives back the table's order. Rows
+/// stay where they are while the trader edits them; the next click sorts again.
 class OrderListProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:

@@ -21,7 +21,8 @@ bool ResultGridProxy::lessThan(const QModelIndex &left, const QModelIndex &right
     const bool bNumber = b.typeId() == QMetaType::Double;
     if (aNumber && bNumber)
         return a.toDouble() < b.toDouble();
+    // An empty cell or a text among numbers stays below them in either direction.
     if (aNumber != bNumber)
-        return aNumber;
+        return sortOrder() == Qt::AscendingOrder ? aNumber : bNumber;
     return a.toString().localeAwareCompare(b.toString()) < 0;
 }

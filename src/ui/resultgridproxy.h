@@ -3,7 +3,8 @@
 
 #include <QSortFilterProxyModel>
 
-/// Sorts by SortKeyRole: numbers by value before any text, texts in the locale's order. Rows
+/// Sorts by SortKeyRole: numbers by value, any text below them either way, texts among
+/// themselves in the locale's order. Rows
 /// with TotalRowRole stay last in either direction. Column -1 gives back the grid's own order.
 class ResultGridProxy : public QSortFilterProxyModel {
     Q_OBJECT
