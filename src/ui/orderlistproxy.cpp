@@ -2,6 +2,7 @@
 #include "orderlistproxy.h"
 
 #include "orderlistmodel.h"
+#include "quotes/tradeinstant.h"
 #include "statement/parsenumber.h"
 
 #include <cmath>
@@ -18,13 +19,23 @@ OrderListProxy::OrderListProxy(OrderListModel *orders, QObject *parent)
 void OrderListProxy::sort(int column, Qt::SortOrder order)
 {
     m_numbers.clear();
+    const StatementTable &table = m_orders->table();
+    const size_t rows = size_t(std::max(0, table.rowCount() - 1));
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
     if (column >= 0 && OrderListModel::NumberColumn(column)) {
-        const StatementTable &table = m_orders->table();
         const QChar separator = m_orders->decimalSeparator();
-        m_numbers.resize(size_t(std::max(0, table.rowCount() - 1)));
-        for (size_t r = 0; r < m_numbers.size(); ++r)
-            m_numbers[r] = ParseNumber(table.cellUtf8(int(r) + 1, column), separator)
-                               .value_or(std::numeric_limits<double>::quiet_NaN());
+        m_numbers.resize(rows);
+        for (size_t r = 0; r < rows; ++r)
+            m_numbers[r] =
+                ParseNumber(table.cellUtf8(int(r) + 1, column), separator).value_or(none);
+    } else if (column == int(Column::OpenDate) || column == int(Column::CloseDate)) {
+        // The date with its time of day, as one moment.
+        m_numbers.resize(rows);
+        for (size_t r = 0; r < rows; ++r) {
+            const std::optional<qint64> msecs = TradeMsecs(table.cellUtf8(int(r) + 1, column),
+                                                           table.cellUtf8(int(r) + 1, column + 1));
+            m_numbers[r] = msecs ? double(*msecs) : none;
+        }
     }
     QSortFilterProxyModel::sort(column, order);
 }
@@ -43,7 +54,6 @@ bool OrderListProxy::lessThan(const QModelIndex &left, const QModelIndex &right)
         // either direction; descending order asks lessThan(right, left).
         if (xNumber != yNumber)
             return sortOrder() == Qt::AscendingOrder ? xNumber : yNumber;
-        return table.cellUtf8(a, column) < table.cellUtf8(b, column);
     }
     const std::string_view first = table.cellUtf8(a, column), second = table.cellUtf8(b, column);
     if (first != second || (column != int(Column::OpenDate) && column != int(Column::CloseDate)))

@@ -23,5 +23,7 @@ protected:
 
 private:
     OrderListModel *m_orders;
-    std::vector<double> m_numbers; // the sorted number column, per model row; NaN for a text
+    // The sort key of each model row: the number of a number column, the moment of a date
+    // column; NaN for a text that is none (then the texts decide).
+    std::vector<double> m_numbers;
 };
