@@ -167,6 +167,8 @@ void ExplorableChartView::setDenseAsDots(int curve)
     if (QLegend *legend = chart()->legend())
         for (QLegendMarker *marker : legend->markers(c.dots))
             marker->setVisible(false);
+    // A wider or narrower plot may turn the dots into a line or back.
+    connect(chart(), &QChart::plotAreaChanged, c.dots, [this, curve] { redrawCurve(curve); });
     // A click on a dot gives that very point.
     connect(c.dots, &QXYSeries::clicked, this, [this, curve](const QPointF &point) {
         const Drawn d = drawn(curve);
@@ -250,9 +252,10 @@ void ExplorableChartView::drawStretch(int curve, size_t from, size_t to)
     QList<QPointF> points;
     if (d.size() > 0 && from <= to)
         points = ThinnedPoints(*d.y, from, std::min(to + 1, d.size()), d.x);
-    double width = chart()->plotArea().width();
+    // The plot's width once laid out; before that, about what the view will give it.
+    double width = isVisible() ? chart()->plotArea().width() : 0;
     if (!(width > 0))
-        width = this->width();
+        width = std::max(1, this->width() - 60);
     const bool dots = c.dots && double(std::min(to + 1, d.size()) - std::min(from, d.size())) >
                                     kDotsPerPixel * width;
     if (dots) {
