@@ -50,13 +50,14 @@ void FitColumnsToContent(QTableView *grid, const QList<int> &minimumWidths)
     QHeaderView *header = grid->horizontalHeader();
     const QFontMetrics metrics(grid->font());
     const int margin = CellTextMargin(grid);
-    const int headerMargin = HeaderTextMargin(header);
+
     const int rows = model->rowCount();
     for (int c = 0; c < model->columnCount(); ++c) {
         // The header draws its text between two margins, beside the sort mark.
         const QString title = model->headerData(c, Qt::Horizontal).toString();
-        int width = std::max(minimumWidths.value(c, header->defaultSectionSize()),
-                             header->fontMetrics().horizontalAdvance(title) + headerMargin);
+        int width =
+            std::max(minimumWidths.value(c, header->defaultSectionSize()),
+                     header->fontMetrics().horizontalAdvance(title) + HeaderTextMargin(header, c));
         for (int r = 0; r < rows; ++r)
             width = std::max(
                 width, metrics.horizontalAdvance(model->index(r, c).data().toString()) + margin);
@@ -64,11 +65,13 @@ void FitColumnsToContent(QTableView *grid, const QList<int> &minimumWidths)
     }
 }
 
-int HeaderTextMargin(const QHeaderView *header)
+int HeaderTextMargin(const QHeaderView *header, int section)
 {
     const QStyle *style = header->style();
-    return 3 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
-           style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 2;
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    if (section != header->sortIndicatorSection())
+        return 2 * margin + 2;
+    return 3 * margin + style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 2;
 }
 
 void EnableHeaderSorting(QTableView *grid)
@@ -87,5 +90,7 @@ void SetGridModel(QTableView *grid, QAbstractItemModel *model, const QList<int> 
     EnableHeaderSorting(grid);
     FitColumnsToContent(grid, columnWidths);
     QObject::connect(model, &QAbstractItemModel::modelReset, grid,
+                     [grid, columnWidths] { FitColumnsToContent(grid, columnWidths); });
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, grid,
                      [grid, columnWidths] { FitColumnsToContent(grid, columnWidths); });
 }

@@ -38,6 +38,9 @@ OrderListView::OrderListView(OrderListModel *orders, QWidget *parent)
         showTableOrder();
         fitColumns();
     });
+    // The sorted column makes room for its sort mark.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &OrderListView::fitColumns);
 }
 
 int OrderListView::tableRow(int viewRow) const
@@ -57,44 +60,68 @@ void OrderListView::fitColumns()
     const StatementTable &table = m_orders->table();
     const QFontMetrics metrics(font());
     const int margin = CellTextMargin(this);
-    const int headerMargin = HeaderTextMargin(horizontalHeader());
     const int rows = table.rowCount() - 1;
     const int stride = std::max(1, rows / kMeasuredRows);
+    m_needed.clear();
     m_fitted.clear();
     for (int c = 0; c < StatementTable::kColumnCount; ++c) {
-        int width = std::max(kOrderColumnWidths.value(c),
-                             horizontalHeader()->fontMetrics().horizontalAdvance(
-                                 table.cell(0, c)) +
-                                 headerMargin);
+        int width = horizontalHeader()->fontMetrics().horizontalAdvance(table.cell(0, c)) +
+                    HeaderTextMargin(horizontalHeader(), c);
         for (int r = 1; r <= rows; r += stride)
             width = std::max(width, metrics.horizontalAdvance(table.cell(r, c)) + margin);
         if (rows > 0) // the last row too: a long statement's latest trades
             width = std::max(width, metrics.horizontalAdvance(table.cell(rows, c)) + margin);
-        m_fitted.append(width);
+        m_needed.append(width);
+        m_fitted.append(std::max(width, kOrderColumnWidths.value(c)));
     }
-    shareExtraWidth();
+    layOutColumns();
 }
 
-void OrderListView::shareExtraWidth()
+void OrderListView::layOutColumns()
 {
-    if (m_fitted.isEmpty())
+    if (m_fitted.isEmpty() || m_layingOut)
         return;
-    int total = 0;
-    for (const int w : std::as_const(m_fitted))
-        total += w;
-    // Each column takes a share of the room beyond the texts in proportion to its width.
-    const int extra = std::max(0, viewport()->width() - total);
-    int given = 0;
+    m_layingOut = true;
+    int total = 0, slack = 0;
     for (int c = 0; c < m_fitted.size(); ++c) {
-        const int share = c + 1 == m_fitted.size() ? extra - given
-                                                    : int(qint64(extra) * m_fitted[c] / total);
-        given += share;
-        horizontalHeader()->resizeSection(c, m_fitted[c] + share);
+        total += m_fitted[c];
+        slack += m_fitted[c] - m_needed[c];
     }
+    const int available = viewport()->width();
+    QList<int> widths = m_fitted;
+    if (available >= total) {
+        // Each column takes a share of the room beyond the texts in proportion to its width.
+        const int extra = available - total;
+        int given = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            const int share =
+                c + 1 == widths.size() ? extra - given : int(qint64(extra) * m_fitted[c] / total);
+            given += share;
+            widths[c] += share;
+        }
+    } else if (slack > 0) {
+        // Too narrow: the columns wider than their texts give up room, no text is cut.
+        const int cut = std::min(total - available, slack);
+        int taken = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            const int spare = m_fitted[c] - m_needed[c];
+            const int take = int(qint64(cut) * spare / slack);
+            taken += take;
+            widths[c] -= take;
+        }
+        for (int c = 0; c < widths.size() && taken < cut; ++c)
+            if (widths[c] > m_needed[c]) {
+                --widths[c];
+                ++taken;
+            }
+    }
+    for (int c = 0; c < widths.size(); ++c)
+        horizontalHeader()->resizeSection(c, widths[c]);
+    m_layingOut = false;
 }
 
-void OrderListView::resizeEvent(QResizeEvent *event)
+void OrderListView::updateGeometries()
 {
-    QTableView::resizeEvent(event);
-    shareExtraWidth();
+    QTableView::updateGeometries();
+    layOutColumns();
 }

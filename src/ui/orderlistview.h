@@ -9,8 +9,8 @@ class OrderListProxy;
 
 /// Shows the order list through an OrderListProxy: a click on a column header sorts the view
 /// (ascending, descending, the table's order), never the table. After each import the columns
-/// widen to their texts (a sample of the rows: a million rows can't all be measured), never
-/// below their laid-out widths, and share any width the view has beyond that.
+/// widen to their texts (a sample of the rows: a million rows can't all be measured), as wide as
+/// laid out where the view has the room, and share any width it has beyond that.
 class OrderListView : public QTableView {
     Q_OBJECT
 public:
@@ -25,13 +25,17 @@ public:
     const QList<int> &fittedWidths() const { return m_fitted; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    /// Also when a scroll bar comes or goes: the width to share changes.
+    void updateGeometries() override;
 
 private:
     void fitColumns();
-    void shareExtraWidth();
+    /// Sets the sections from the fitted widths and the viewport's width.
+    void layOutColumns();
 
     OrderListModel *m_orders;
     OrderListProxy *m_proxy;
-    QList<int> m_fitted;
+    QList<int> m_needed; // each column's widest text (sampled) with its margins
+    QList<int> m_fitted; // that, but not below the laid-out width
+    bool m_layingOut = false;
 };

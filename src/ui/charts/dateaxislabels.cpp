@@ -55,9 +55,9 @@ QList<QPair<QString, double>> DateAxisLabels::Labels(double min, double max, int
         return labels;
     const double wanted = (max - min) / count;
     // Steps below a month are fixed lengths; months and years follow the calendar.
-    const qint64 fixed[] = {kMinute,     2 * kMinute, 5 * kMinute, 10 * kMinute, 15 * kMinute,
-                            30 * kMinute, kHour,      2 * kHour,   3 * kHour,    6 * kHour,
-                            12 * kHour,   kDay,       2 * kDay,    7 * kDay,     14 * kDay};
+    const qint64 fixed[] = {kMinute,      2 * kMinute, 5 * kMinute, 10 * kMinute, 15 * kMinute,
+                            30 * kMinute, kHour,       2 * kHour,   3 * kHour,    6 * kHour,
+                            12 * kHour,   kDay,        2 * kDay,    7 * kDay,     14 * kDay};
     for (const qint64 step : fixed) {
         if (double(step) < wanted)
             continue;
