@@ -1,5 +1,6 @@
 // veltrano-bench [TRADES] [FILE]: times the import (and the analyses) over a generated statement
-// and reports rows per second and peak memory against the file size.
+// and reports rows per second and peak memory against the file size, its own and veltrano-report's.
+#include "analysis/accountsummary.h"
 #include "analysis/exitoutcomes.h"
 #include "analysis/pairresults.h"
 #include "analysis/riskresults.h"
@@ -15,7 +16,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -37,6 +41,30 @@ double timeMs(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+/// Runs `veltrano-report --json FILE > /dev/null` as a process of its own, as a user runs it;
+/// returns its peak resident memory in MiB (negative when it failed) and its time in `ms`.
+double reportPeakMiB(const QString &path, double *ms)
+{
+    const QByteArray file = path.toLocal8Bit();
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDOUT_FILENO);
+        execl(VELTRANO_REPORT, VELTRANO_REPORT, "--json", file.constData(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    *ms = double(timer.nsecsElapsed()) / 1e6;
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,6 +80,9 @@ int main(int argc, char *argv[])
             return 1;
     }
     const double fileMiB = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    // First, while this process is small: the report's own process.
+    double reportMs = 0;
+    const double reportPeak = reportPeakMiB(path, &reportMs);
     const double baseline = peakMiB();
 
     ImportResult imported;
@@ -98,6 +129,11 @@ int main(int argc, char *argv[])
         report("outcomes", ms, bool(r.error));
     }
     {
+        AccountSummaryResult r; // with the balance curve, as the tab draws it
+        const double ms = timeMs([&] { r = CalculateAccountSummary(table, SummarySettings{}); });
+        report("summary", ms, bool(r.error));
+    }
+    {
         // The whole JSON report as veltrano-report writes it (all five analyses, to /dev/null).
         FILE *null = std::fopen("/dev/null", "w");
         ReportOptions options;
@@ -109,5 +145,11 @@ int main(int argc, char *argv[])
     }
     std::printf("peak RSS      %10.1f MiB  (%.2f x file; %.1f MiB before the import)\n", peakMiB(),
                 peakMiB() / fileMiB, baseline);
+    if (reportPeak < 0) {
+        std::fprintf(stderr, "%s --json failed\n", VELTRANO_REPORT);
+        return 1;
+    }
+    std::printf("veltrano-report --json: %.1f ms, peak RSS %.1f MiB  (%.2f x file)\n", reportMs,
+                reportPeak, reportPeak / fileMiB);
     return 0;
 }

@@ -106,11 +106,11 @@ Json gridJson(const std::vector<QStringList> &grid)
 }
 
 /// [[x, y, "label"], ...] written straight into the output: curves can hold a million points.
-/// With a curve, labels are the Ticket texts of its rows; without, the point numbers.
-Json pointsJson(const std::vector<double> &values, const TradeCurve *curve,
-                const StatementTable *table)
+/// With a table, labels are the Ticket texts of the curve's rows; without, the point numbers.
+Json pointsJson(const TradeCurve &curve, const StatementTable *table)
 {
-    return Json::deferred([&values, curve, table](JsonOut &sink) {
+    return Json::deferred([&curve, table](JsonOut &sink) {
+        const std::vector<double> &values = curve.values;
         // Points are formatted into a block on the stack and appended a block at a time.
         constexpr size_t kBlock = 1 << 16;
         constexpr size_t kPointRoom = 2 * Json::kNumberChars + 16; // a point without its label
@@ -123,9 +123,9 @@ Json pointsJson(const std::vector<double> &values, const TradeCurve *curve,
         };
         *p++ = '[';
         for (size_t i = 0; i < values.size(); ++i) {
-            const std::string_view label = curve ? curve->labelUtf8(*table, i) : std::string_view();
+            const std::string_view label = table ? curve.labelUtf8(*table, i) : std::string_view();
             const bool inBlock =
-                !curve || (label.size() + kPointRoom < kBlock && Json::isPlain(label));
+                !table || (label.size() + kPointRoom < kBlock && Json::isPlain(label));
             if (size_t(p - block) + kPointRoom + (inBlock ? label.size() : 0) > kBlock)
                 flush();
             if (i) {
@@ -141,7 +141,7 @@ Json pointsJson(const std::vector<double> &values, const TradeCurve *curve,
             p = Json::formatNumber(p, values[i]);
             *p++ = ',';
             *p++ = ' ';
-            if (!curve) {
+            if (!table) {
                 *p++ = '"';
                 std::memmove(p, x, xLength);
                 p += xLength;
@@ -199,7 +199,7 @@ void addStatistics(ReportWriter &report, const StatementTable &table, const Stat
     }
     json.insert("sessions", std::move(sessions));
     if (report.json()) {
-        json.insert("equity", pointsJson(r.equity.values, &r.equity, &table));
+        json.insert("equity", pointsJson(r.equity, &table));
         report.addJson("statistics", json);
         return;
     }
@@ -242,7 +242,7 @@ void addPairs(ReportWriter &report, const PairsResult &r)
     for (const PairCurve &curve : r.curves) {
         Json c = Json::object();
         c.insert("title", curve.title);
-        c.insert("points", pointsJson(curve.values, nullptr, nullptr));
+        c.insert("points", pointsJson(curve.points, nullptr));
         curves.append(std::move(c));
     }
     json.insert("curves", std::move(curves));
@@ -253,7 +253,7 @@ void addPairs(ReportWriter &report, const PairsResult &r)
     QString text = title + QLatin1Char('\n') + RenderTextTable(r.grid);
     QStringList drawn;
     for (const PairCurve &curve : r.curves)
-        drawn.append(QStringLiteral("%1 (%2)").arg(curve.title).arg(curve.values.size()));
+        drawn.append(QStringLiteral("%1 (%2)").arg(curve.title).arg(curve.points.size()));
     text +=
         QStringLiteral("  График профита по валютам: %1\n\n").arg(drawn.join(QStringLiteral(", ")));
     report.addText(text);
@@ -314,9 +314,9 @@ void addRisk(ReportWriter &report, const StatementTable &table, const RiskResult
     if (report.json()) {
         Json json = Json::object();
         json.insert("grid", gridJson(r.grid));
-        json.insert("risk_ratio", pointsJson(r.riskRatio.values, &r.riskRatio, &table));
-        json.insert("risk_share", pointsJson(r.riskShare.values, &r.riskShare, &table));
-        json.insert("shortfall", pointsJson(r.shortfall.values, &r.shortfall, &table));
+        json.insert("risk_ratio", pointsJson(r.riskRatio, &table));
+        json.insert("risk_share", pointsJson(r.riskShare, &table));
+        json.insert("shortfall", pointsJson(r.shortfall, &table));
         report.addJson("risk", json);
         return;
     }
@@ -367,22 +367,24 @@ void addStreaks(ReportWriter &report, const StreaksResult &r)
                    RenderTextTable(r.losses, 4) + QLatin1Char('\n'));
 }
 
-/// [[t, open, high, low, close, "#rrggbb"], ...], written straight into the output.
-Json candlesJson(const std::vector<QuoteCandle> &candles)
+/// [[t, numbers..., "#rrggbb"], ...] of the candles or marks of a quote chart, written straight
+/// into the output; `numbers` gives an item's prices.
+template <typename Item, typename Numbers>
+Json timedJson(const std::vector<Item> &items, Numbers numbers)
 {
-    return Json::deferred([&candles](JsonOut &sink) {
+    return Json::deferred([&items, numbers](JsonOut &sink) {
         std::string &o = sink.buffer();
         o += '[';
-        for (size_t i = 0; i < candles.size(); ++i) {
-            const QuoteCandle &c = candles[i];
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item &item = items[i];
             o += i ? ", [" : "[";
-            o += std::to_string(c.msecs);
-            for (const double v : {c.open, c.high, c.low, c.close}) {
+            o += std::to_string(item.msecs);
+            for (const double v : numbers(item)) {
                 o += ", ";
                 Json::writeNumber(o, v);
             }
             o += ", ";
-            Json::writeString(o, ColourName(c.colour).toStdString());
+            Json::writeString(o, ColourName(item.colour).toStdString());
             o += ']';
             sink.maybeFlush();
         }
@@ -390,25 +392,16 @@ Json candlesJson(const std::vector<QuoteCandle> &candles)
     });
 }
 
-/// [[t, y, "#rrggbb"], ...], written straight into the output.
+Json candlesJson(const std::vector<QuoteCandle> &candles)
+{
+    return timedJson(candles, [](const QuoteCandle &c) {
+        return std::array<double, 4>{c.open, c.high, c.low, c.close};
+    });
+}
+
 Json marksJson(const std::vector<QuotePoint> &points)
 {
-    return Json::deferred([&points](JsonOut &sink) {
-        std::string &o = sink.buffer();
-        o += '[';
-        for (size_t i = 0; i < points.size(); ++i) {
-            const QuotePoint &p = points[i];
-            o += i ? ", [" : "[";
-            o += std::to_string(p.msecs);
-            o += ", ";
-            Json::writeNumber(o, p.value);
-            o += ", ";
-            Json::writeString(o, ColourName(p.colour).toStdString());
-            o += ']';
-            sink.maybeFlush();
-        }
-        o += ']';
-    });
+    return timedJson(points, [](const QuotePoint &p) { return std::array<double, 1>{p.value}; });
 }
 
 QString utcText(qint64 msecs)
@@ -496,68 +489,24 @@ void addSummary(ReportWriter &report, const AccountSummaryResult &r)
         report.addError("summary", title, *r.error);
         return;
     }
-    const SummaryTexts &t = r.texts;
     if (report.json()) {
-        const std::pair<const char *, const QString *> fields[] = {
-            {"trades", &t.trades},
-            {"gross_profit", &t.grossProfit},
-            {"gross_loss", &t.grossLoss},
-            {"net_profit", &t.netProfit},
-            {"profit_factor", &t.profitFactor},
-            {"expected_payoff", &t.expectedPayoff},
-            {"absolute_drawdown", &t.absoluteDrawdown},
-            {"maximal_drawdown", &t.maximalDrawdown},
-            {"maximal_drawdown_percent", &t.maximalDrawdownPercent},
-            {"relative_drawdown_percent", &t.relativeDrawdownPercent},
-            {"relative_drawdown", &t.relativeDrawdown},
-            {"short_positions", &t.shortPositions},
-            {"short_won_percent", &t.shortWonPercent},
-            {"long_positions", &t.longPositions},
-            {"long_won_percent", &t.longWonPercent},
-            {"profit_trades", &t.profitTrades},
-            {"profit_trades_percent", &t.profitTradesPercent},
-            {"loss_trades", &t.lossTrades},
-            {"loss_trades_percent", &t.lossTradesPercent},
-            {"largest_profit_trade", &t.largestProfitTrade},
-            {"largest_loss_trade", &t.largestLossTrade},
-            {"average_profit_trade", &t.averageProfitTrade},
-            {"average_loss_trade", &t.averageLossTrade},
-            {"max_consecutive_wins", &t.maxConsecutiveWins},
-            {"max_consecutive_wins_money", &t.maxConsecutiveWinsMoney},
-            {"max_consecutive_losses", &t.maxConsecutiveLosses},
-            {"max_consecutive_losses_money", &t.maxConsecutiveLossesMoney},
-            {"maximal_consecutive_profit", &t.maximalConsecutiveProfit},
-            {"maximal_consecutive_profit_count", &t.maximalConsecutiveProfitCount},
-            {"maximal_consecutive_loss", &t.maximalConsecutiveLoss},
-            {"maximal_consecutive_loss_count", &t.maximalConsecutiveLossCount},
-            {"average_consecutive_wins", &t.averageConsecutiveWins},
-            {"average_consecutive_losses", &t.averageConsecutiveLosses},
-            {"initial_deposit", &t.initialDeposit},
-            {"deposits", &t.deposits},
-            {"withdrawals", &t.withdrawals},
-            {"credit", &t.credit},
-            {"account_maximal_drawdown", &t.accountMaximalDrawdown},
-            {"account_maximal_drawdown_percent", &t.accountMaximalDrawdownPercent},
-            {"account_relative_drawdown_percent", &t.accountRelativeDrawdownPercent},
-            {"account_relative_drawdown", &t.accountRelativeDrawdown},
-        };
         Json json = Json::object();
-        for (const auto &[key, text] : fields)
-            json.insert(key, *text);
+        for (const Figure &figure : r.texts)
+            for (const FigureNumber &number : figure.numbers)
+                json.insert(number.key, number.text);
         report.addJson("summary", json);
         return;
     }
     // The terminal's layout: a leading word, then three captions each with its value.
     std::vector<QStringList> grid;
-    for (const SummaryLine &line : SummaryLayout(t)) {
+    for (const FigureLine &line : SummaryLayout()) {
         QStringList cells;
-        for (size_t i = 0; i < line.items.size(); ++i) {
-            const SummaryItem &item = line.items[i];
-            const bool lead = i == 0 && !line.lead.isEmpty();
-            cells << (lead                     ? line.lead
-                      : item.caption.isEmpty() ? QString()
-                                               : item.caption + QLatin1Char(':'))
-                  << item.value;
+        for (size_t i = 0; i < line.keys.size(); ++i) {
+            const Figure *figure = FindFigure(r.texts, line.keys[i]);
+            cells << (i == 0 && line.lead ? QString::fromUtf8(line.lead)
+                      : figure            ? figure->caption + QLatin1Char(':')
+                                          : QString())
+                  << (figure ? figure->shown() : QString());
         }
         while (!cells.isEmpty() && cells.last().isEmpty())
             cells.removeLast();
@@ -625,6 +574,7 @@ const SectionComputation kSections[] = {
             settings.operations = options.account->operations;
         }
         settings.decimalSeparator = options.decimalSeparator;
+        settings.balanceCurve = false;
         auto r = std::make_shared<AccountSummaryResult>(CalculateAccountSummary(table, settings));
         return [r](ReportWriter &report) { addSummary(report, *r); };
     },

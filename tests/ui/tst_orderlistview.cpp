@@ -1,5 +1,6 @@
 // The order list grid: sorted by a header click without touching the table the analyses read,
 // numbers right-aligned, columns that fit their texts and share a bigger window's width.
+#include "formats/statementimport.h"
 #include "orderlistmodel.h"
 #include "orderlistproxy.h"
 #include "orderlistview.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void editsStayPutAndImportShowsTheTableOrder();
     void numberColumnsRightAligned();
     void columnsFitTheirTextsAndShareTheWidth();
+    void sampleFitsTheDesignedWindow();
 };
 
 void TestOrderListView::sortsByValue_data()
@@ -150,14 +153,16 @@ void TestOrderListView::columnsFitTheirTextsAndShareTheWidth()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QHeaderView *header = view.horizontalHeader();
     const QFontMetrics metrics(view.font());
-    // Tickets and symbols uncut, the laid-out widths the least.
+    // Tickets and symbols uncut.
     const std::pair<Column, QString> longest[] = {{Column::Ticket, longOne.ticket},
                                                   {Column::Symbol, longOne.symbol},
                                                   {Column::Profit, longOne.profit}};
     for (const auto &[column, text] : longest)
         QVERIFY2(header->sectionSize(int(column)) > metrics.horizontalAdvance(text),
                  qPrintable(ColumnName(column)));
-    QVERIFY(header->sectionSize(int(Column::Swap)) >= 57);
+    // Too narrow for every laid-out width: the others give up room, none is cut.
+    QVERIFY(header->sectionSize(int(Column::Swap)) >
+            metrics.horizontalAdvance(QStringLiteral("Swap")));
     // A maximised window: the columns take its whole width.
     view.resize(1800, 900);
     QApplication::processEvents();
@@ -168,6 +173,34 @@ void TestOrderListView::columnsFitTheirTextsAndShareTheWidth()
     }
     QCOMPARE(total, view.viewport()->width());
     QVERIFY(header->sectionSize(int(Column::Symbol)) > view.fittedWidths().at(int(Column::Symbol)));
+}
+
+void TestOrderListView::sampleFitsTheDesignedWindow()
+{
+    // The bundled sample in the list's laid-out size: every column shows its texts whole and
+    // together they fit the view, without a sideways scroll bar.
+    const ImportResult imported = ImportStatement(QStringLiteral(SAMPLE_STATEMENT));
+    QVERIFY(imported.table);
+    OrderListModel model(QLatin1Char('.'));
+    model.setTable(*imported.table);
+    OrderListView view(&model);
+    view.resize(924, 529);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    QHeaderView *header = view.horizontalHeader();
+    int total = 0;
+    for (int c = 0; c < StatementTable::kColumnCount; ++c) {
+        total += header->sectionSize(c);
+        int widest = 0;
+        for (int r = 0; r < model.rowCount(); ++r)
+            widest = std::max(
+                widest, view.fontMetrics().horizontalAdvance(model.index(r, c).data().toString()));
+        QVERIFY2(header->sectionSize(c) > widest, qPrintable(ColumnName(c)));
+    }
+    QVERIFY2(total <= view.viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(total).arg(view.viewport()->width())));
+    QVERIFY(!view.horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestOrderListView)

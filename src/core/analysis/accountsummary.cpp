@@ -1,23 +1,142 @@
 // Summary figures: trades in close-time order, runs, the terminal's and the account's drawdowns.
 #include "analysis/accountsummary.h"
 
+#include "analysis/figurerow.h"
 #include "quotes/tradeinstant.h"
 #include "statement/cellreader.h"
-#include "statement/formatmoney.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
+using Number = std::optional<double>;
+using Row = FigureRow<SummaryFigures>;
+constexpr FigureFormat Money = FigureFormat::Money;
+constexpr FigureFormat Count = FigureFormat::Count;
+constexpr FigureFormat Percent = FigureFormat::Percent;
+
+template <auto member> Number field(const SummaryFigures &f)
+{
+    return double(f.*member);
+}
+
+// `part` in percent of `whole`; 0 when there is no whole.
+template <auto part, auto whole> Number share(const SummaryFigures &f)
+{
+    return f.*whole != 0 ? double(f.*part) / double(f.*whole) * 100.0 : 0.0;
+}
+
+Number profitFactor(const SummaryFigures &f)
+{
+    return f.profitFactor;
+}
+
+using F = SummaryFigures;
+
+// The summary's figures in the report's order; SummaryLayout places them on the block's lines.
+const Row kSummaryFigures[] = {
+    {"Всего сделок", {{{"trades", Count, field<&F::trades>}}}},
+    {"Общая прибыль", {{{"gross_profit", Money, field<&F::grossProfit>}}}},
+    {"Общий убыток", {{{"gross_loss", Money, field<&F::grossLoss>}}}},
+    {"Чистая прибыль", {{{"net_profit", Money, field<&F::netProfit>}}}},
+    {"Прибыльность", {{{"profit_factor", Money, profitFactor}}}},
+    {"Матожидание выигрыша", {{{"expected_payoff", Money, field<&F::expectedPayoff>}}}},
+    {"Абсолютная просадка", {{{"absolute_drawdown", Money, field<&F::absoluteDrawdown>}}}},
+    {"Максимальная просадка (терминал)",
+     {{{"maximal_drawdown", Money, field<&F::maximalDrawdown>},
+       {"maximal_drawdown_percent", Percent, field<&F::maximalDrawdownPercent>}}}},
+    {"Относительная просадка (терминал)",
+     {{{"relative_drawdown_percent", Percent, field<&F::relativeDrawdownPercent>},
+       {"relative_drawdown", Money, field<&F::relativeDrawdown>}}}},
+    {"Короткие позиции (% выигравших)",
+     {{{"short_positions", Count, field<&F::shortPositions>},
+       {"short_won_percent", Percent, share<&F::shortWon, &F::shortPositions>}}}},
+    {"Длинные позиции (% выигравших)",
+     {{{"long_positions", Count, field<&F::longPositions>},
+       {"long_won_percent", Percent, share<&F::longWon, &F::longPositions>}}}},
+    {"Прибыльные сделки (% от всех)",
+     {{{"profit_trades", Count, field<&F::profitTrades>},
+       {"profit_trades_percent", Percent, share<&F::profitTrades, &F::trades>}}}},
+    {"Убыточные сделки (% от всех)",
+     {{{"loss_trades", Count, field<&F::lossTrades>},
+       {"loss_trades_percent", Percent, share<&F::lossTrades, &F::trades>}}}},
+    {"прибыльная сделка", {{{"largest_profit_trade", Money, field<&F::largestProfitTrade>}}}},
+    {"убыточная сделка", {{{"largest_loss_trade", Money, field<&F::largestLossTrade>}}}},
+    {"прибыльная сделка", {{{"average_profit_trade", Money, field<&F::averageProfitTrade>}}}},
+    {"убыточная сделка", {{{"average_loss_trade", Money, field<&F::averageLossTrade>}}}},
+    {"непрерывных выигрышей (прибыль)",
+     {{{"max_consecutive_wins", Count, field<&F::maxConsecutiveWins>},
+       {"max_consecutive_wins_money", Money, field<&F::maxConsecutiveWinsMoney>}}}},
+    {"непрерывных проигрышей (убыток)",
+     {{{"max_consecutive_losses", Count, field<&F::maxConsecutiveLosses>},
+       {"max_consecutive_losses_money", Money, field<&F::maxConsecutiveLossesMoney>}}}},
+    {"непрерывная прибыль (число выигрышей)",
+     {{{"maximal_consecutive_profit", Money, field<&F::maximalConsecutiveProfit>},
+       {"maximal_consecutive_profit_count", Count, field<&F::maximalConsecutiveProfitCount>}}}},
+    {"непрерывный убыток (число проигрышей)",
+     {{{"maximal_consecutive_loss", Money, field<&F::maximalConsecutiveLoss>},
+       {"maximal_consecutive_loss_count", Count, field<&F::maximalConsecutiveLossCount>}}}},
+    {"непрерывный выигрыш",
+     {{{"average_consecutive_wins", Count, field<&F::averageConsecutiveWins>}}}},
+    {"непрерывный проигрыш",
+     {{{"average_consecutive_losses", Count, field<&F::averageConsecutiveLosses>}}}},
+    {"Начальный депозит", {{{"initial_deposit", Money, field<&F::initialDeposit>}}}},
+    {"Пополнения", {{{"deposits", Money, field<&F::deposits>}}}},
+    {"Снятия", {{{"withdrawals", Money, field<&F::withdrawals>}}}},
+    {"Кредит", {{{"credit", Money, field<&F::credit>}}}},
+    {"Максимальная просадка",
+     {{{"account_maximal_drawdown", Money, field<&F::accountMaximalDrawdown>},
+       {"account_maximal_drawdown_percent", Percent, field<&F::accountMaximalDrawdownPercent>}}}},
+    {"Относительная просадка",
+     {{{"account_relative_drawdown_percent", Percent, field<&F::accountRelativeDrawdownPercent>},
+       {"account_relative_drawdown", Money, field<&F::accountRelativeDrawdown>}}}},
+};
+
+// A trade as the figures need it; its close time stays in the table.
 struct Trade {
-    std::string closeTime; // "YYYY.MM.DD HH:MM:SS", compared as text
-    int row;
+    std::uint64_t closeKey; // see closeKey()
     double result;
+    int row;
     bool isShort;
     bool isLong;
 };
+
+constexpr std::uint64_t kNoKey = ~std::uint64_t(0);
+
+// The close time "YYYY.MM.DD" "HH:MM:SS" as the number YYYYMMDDHHMMSS, which orders as the text
+// does; kNoKey for a time written any other way, which is compared as text.
+std::uint64_t closeKey(std::string_view date, std::string_view time)
+{
+    static constexpr std::string_view kShape = "dddd.dd.dd dd:dd:dd";
+    if (date.size() != 10 || time.size() != 8)
+        return kNoKey;
+    std::uint64_t key = 0;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        const char c = i < 10 ? date[i] : i == 10 ? ' ' : time[i - 11];
+        if (kShape[i] != 'd') {
+            if (c != kShape[i])
+                return kNoKey;
+        } else if (c >= '0' && c <= '9') {
+            key = key * 10 + std::uint64_t(c - '0');
+        } else {
+            return kNoKey;
+        }
+    }
+    return key;
+}
+
+// The close time of `row` as the statement shows it, "date time", written into `text`.
+std::string_view closeTimeText(const StatementTable &table, int row, std::string &text)
+{
+    text.assign(table.cellUtf8(row, Column::CloseDate))
+        .append(1, ' ')
+        .append(table.cellUtf8(row, Column::CloseTime));
+    return text;
+}
 
 // Falls below this count as none: balances are sums of cents.
 constexpr double kNoFall = 1e-9;
@@ -41,38 +160,33 @@ struct Drawdowns {
     }
 };
 
-struct Run {
-    bool profit;
-    int count;
-    double sum;
-};
-
-// The maximal (extreme-sum) run and the longest run of one kind, as the terminal picks them.
-void pickRuns(const std::vector<Run> &runs, bool profit, int *longestCount, double *longestSum,
-              double *extremeSum, int *extremeCount, int *averageLength)
-{
-    const double sign = profit ? 1.0 : -1.0;
+// The runs of one kind (profit or loss trades) in order, picked as the terminal picks them: the
+// maximal (extreme-sum) run and the longest run.
+struct RunPicker {
+    double sign; // 1 for profit runs, -1 for loss runs
     bool any = false;
     int total = 0, number = 0;
-    for (const Run &run : runs) {
-        if (run.profit != profit)
-            continue;
-        total += run.count;
+    int longestCount = 0, extremeCount = 0;
+    double longestSum = 0, extremeSum = 0;
+
+    void take(int count, double sum)
+    {
+        total += count;
         ++number;
-        const bool record = !any || sign * run.sum > sign * *extremeSum;
-        if (!any || run.count > *longestCount || (run.count == *longestCount && record)) {
-            *longestCount = run.count;
-            *longestSum = run.sum;
+        const bool record = !any || sign * sum > sign * extremeSum;
+        if (!any || count > longestCount || (count == longestCount && record)) {
+            longestCount = count;
+            longestSum = sum;
         }
         if (record) {
-            *extremeSum = run.sum;
-            *extremeCount = run.count;
+            extremeSum = sum;
+            extremeCount = count;
         }
         any = true;
     }
     // Mean length rounded half away from zero, in whole numbers: (2 total + number) / (2 number).
-    *averageLength = number ? (2 * total + number) / (2 * number) : 0;
-}
+    int averageLength() const { return number ? (2 * total + number) / (2 * number) : 0; }
+};
 
 // The chart's time of a "YYYY.MM.DD HH:MM:SS" text, -1 when it can't be read.
 qint64 msecsOf(std::string_view text)
@@ -82,11 +196,6 @@ qint64 msecsOf(std::string_view text)
     return msecs ? *msecs : -1;
 }
 
-QString percentOf(double part, double whole, QChar separator)
-{
-    return FormatMoney(whole != 0 ? part / whole * 100.0 : 0.0, separator);
-}
-
 } // namespace
 
 QString SummaryCaption()
@@ -94,136 +203,78 @@ QString SummaryCaption()
     return QStringLiteral("Сводка");
 }
 
-std::vector<SummaryLine> SummaryLayout(const SummaryTexts &t)
+std::vector<Figure> SummaryFigureTexts(const SummaryFigures *figures, QChar decimalSeparator)
 {
-    // "count (percent%)", "money (percent%)" and the like, as the terminal prints its pairs.
-    auto pair = [](const QString &first, const QString &second) {
-        return QStringLiteral("%1 (%2)").arg(first, second);
+    return ReadFigures(kSummaryFigures, figures, decimalSeparator);
+}
+
+const std::vector<FigureLine> &SummaryLayout()
+{
+    static const std::vector<FigureLine> lines{
+        {nullptr, {"initial_deposit"}},
+        {nullptr, {"deposits", "withdrawals", "credit"}},
+        {nullptr, {"gross_profit", "gross_loss", "net_profit"}},
+        {nullptr, {"profit_factor", "expected_payoff"}},
+        {nullptr, {"absolute_drawdown", "maximal_drawdown", "relative_drawdown_percent"}},
+        {"Счёт с вводом и выводом",
+         {nullptr, "account_maximal_drawdown", "account_relative_drawdown_percent"}},
+        {nullptr, {"trades", "short_positions", "long_positions"}},
+        {nullptr, {nullptr, "profit_trades", "loss_trades"}},
+        {"Самая большая", {nullptr, "largest_profit_trade", "largest_loss_trade"}},
+        {"Средняя", {nullptr, "average_profit_trade", "average_loss_trade"}},
+        {"Максимальное количество", {nullptr, "max_consecutive_wins", "max_consecutive_losses"}},
+        {"Макс.", {nullptr, "maximal_consecutive_profit", "maximal_consecutive_loss"}},
+        {"Средний", {nullptr, "average_consecutive_wins", "average_consecutive_losses"}},
     };
-    auto percent = [](const QString &value) { return value + QLatin1Char('%'); };
-    const SummaryItem none;
-    return {
-        {QString(),
-         {SummaryItem{QStringLiteral("Начальный депозит"), t.initialDeposit, "initial_deposit"},
-          none, none}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Пополнения"), t.deposits, "deposits"},
-          SummaryItem{QStringLiteral("Снятия"), t.withdrawals, "withdrawals"},
-          SummaryItem{QStringLiteral("Кредит"), t.credit, "credit"}}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Общая прибыль"), t.grossProfit, "gross_profit"},
-          SummaryItem{QStringLiteral("Общий убыток"), t.grossLoss, "gross_loss"},
-          SummaryItem{QStringLiteral("Чистая прибыль"), t.netProfit, "net_profit"}}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Прибыльность"), t.profitFactor, "profit_factor"},
-          SummaryItem{QStringLiteral("Матожидание выигрыша"), t.expectedPayoff, "expected_payoff"},
-          none}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Абсолютная просадка"), t.absoluteDrawdown,
-                      "absolute_drawdown"},
-          SummaryItem{QStringLiteral("Максимальная просадка (терминал)"),
-                      pair(t.maximalDrawdown, percent(t.maximalDrawdownPercent)),
-                      "maximal_drawdown"},
-          SummaryItem{QStringLiteral("Относительная просадка (терминал)"),
-                      pair(percent(t.relativeDrawdownPercent), t.relativeDrawdown),
-                      "relative_drawdown_percent"}}},
-        {QStringLiteral("Счёт с вводом и выводом"),
-         {none,
-          SummaryItem{QStringLiteral("Максимальная просадка"),
-                      pair(t.accountMaximalDrawdown, percent(t.accountMaximalDrawdownPercent)),
-                      "account_maximal_drawdown"},
-          SummaryItem{QStringLiteral("Относительная просадка"),
-                      pair(percent(t.accountRelativeDrawdownPercent), t.accountRelativeDrawdown),
-                      "account_relative_drawdown_percent"}}},
-        {QString(),
-         {SummaryItem{QStringLiteral("Всего сделок"), t.trades, "trades"},
-          SummaryItem{QStringLiteral("Короткие позиции (% выигравших)"),
-                      pair(t.shortPositions, percent(t.shortWonPercent)), "short_positions"},
-          SummaryItem{QStringLiteral("Длинные позиции (% выигравших)"),
-                      pair(t.longPositions, percent(t.longWonPercent)), "long_positions"}}},
-        {QString(),
-         {none,
-          SummaryItem{QStringLiteral("Прибыльные сделки (% от всех)"),
-                      pair(t.profitTrades, percent(t.profitTradesPercent)), "profit_trades"},
-          SummaryItem{QStringLiteral("Убыточные сделки (% от всех)"),
-                      pair(t.lossTrades, percent(t.lossTradesPercent)), "loss_trades"}}},
-        {QStringLiteral("Самая большая"),
-         {none,
-          SummaryItem{QStringLiteral("прибыльная сделка"), t.largestProfitTrade,
-                      "largest_profit_trade"},
-          SummaryItem{QStringLiteral("убыточная сделка"), t.largestLossTrade,
-                      "largest_loss_trade"}}},
-        {QStringLiteral("Средняя"),
-         {none,
-          SummaryItem{QStringLiteral("прибыльная сделка"), t.averageProfitTrade,
-                      "average_profit_trade"},
-          SummaryItem{QStringLiteral("убыточная сделка"), t.averageLossTrade,
-                      "average_loss_trade"}}},
-        {QStringLiteral("Максимальное количество"),
-         {none,
-          SummaryItem{QStringLiteral("непрерывных выигрышей (прибыль)"),
-                      pair(t.maxConsecutiveWins, t.maxConsecutiveWinsMoney),
-                      "max_consecutive_wins"},
-          SummaryItem{QStringLiteral("непрерывных проигрышей (убыток)"),
-                      pair(t.maxConsecutiveLosses, t.maxConsecutiveLossesMoney),
-                      "max_consecutive_losses"}}},
-        {QStringLiteral("Макс."),
-         {none,
-          SummaryItem{QStringLiteral("непрерывная прибыль (число выигрышей)"),
-                      pair(t.maximalConsecutiveProfit, t.maximalConsecutiveProfitCount),
-                      "maximal_consecutive_profit"},
-          SummaryItem{QStringLiteral("непрерывный убыток (число проигрышей)"),
-                      pair(t.maximalConsecutiveLoss, t.maximalConsecutiveLossCount),
-                      "maximal_consecutive_loss"}}},
-        {QStringLiteral("Средний"),
-         {none,
-          SummaryItem{QStringLiteral("непрерывный выигрыш"), t.averageConsecutiveWins,
-                      "average_consecutive_wins"},
-          SummaryItem{QStringLiteral("непрерывный проигрыш"), t.averageConsecutiveLosses,
-                      "average_consecutive_losses"}}},
-    };
+    return lines;
 }
 
 AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
                                              const SummarySettings &settings)
 {
     AccountSummaryResult result;
-    const QChar sep = settings.decimalSeparator;
     std::vector<Trade> trades;
     double start = 0;
     try {
         start = settings.startingBalance
                     ? *settings.startingBalance
                     : ReadIntegerField(settings.initialBalance, QStringLiteral("Начальный баланс"));
-        const CellReader cells(table, sep);
+        const CellReader cells(table, settings.decimalSeparator);
         trades.reserve(size_t(table.rowCount()));
         for (int r = 1; r < table.rowCount(); ++r) {
             const std::string_view type = table.cellUtf8(r, Column::Type);
             if (type == "BUYSTOP " || type == "SELLSTOP")
                 continue;
-            Trade t;
-            const std::string_view date = table.cellUtf8(r, Column::CloseDate),
-                                   time = table.cellUtf8(r, Column::CloseTime);
-            t.closeTime.reserve(date.size() + 1 + time.size());
-            t.closeTime.append(date).append(1, ' ').append(time);
-            t.row = r;
-            t.result = cells.number(r, Column::Profit);
-            t.isShort = type.substr(0, 4) == "SELL";
-            t.isLong = type.substr(0, 3) == "BUY";
-            trades.push_back(std::move(t));
+            trades.push_back({closeKey(table.cellUtf8(r, Column::CloseDate),
+                                       table.cellUtf8(r, Column::CloseTime)),
+                              cells.number(r, Column::Profit), r, type.substr(0, 4) == "SELL",
+                              type.substr(0, 3) == "BUY"});
         }
     } catch (const CellErrorException &e) {
         AccountSummaryResult failed;
         failed.error = e.error();
         return failed;
     }
-    std::stable_sort(trades.begin(), trades.end(),
-                     [](const Trade &a, const Trade &b) { return a.closeTime < b.closeTime; });
+    // Close-time order, equal times in table order.
+    std::string textA, textB;
+    std::sort(trades.begin(), trades.end(), [&](const Trade &a, const Trade &b) {
+        if (a.closeKey != kNoKey && b.closeKey != kNoKey) {
+            if (a.closeKey != b.closeKey)
+                return a.closeKey < b.closeKey;
+        } else if (const int c = closeTimeText(table, a.row, textA)
+                                     .compare(closeTimeText(table, b.row, textB))) {
+            return c < 0;
+        }
+        return a.row < b.row;
+    });
 
     SummaryFigures &f = result.figures;
     f.trades = int(trades.size());
-    std::vector<Run> runs;
-    for (const Trade &t : trades) {
+    RunPicker wins{1.0}, losses{-1.0};
+    int runCount = 0;
+    double runSum = 0;
+    for (size_t i = 0; i < trades.size(); ++i) {
+        const Trade &t = trades[i];
         const bool profit = t.result >= 0;
         if (profit) {
             ++f.profitTrades;
@@ -238,11 +289,13 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         f.shortWon += t.isShort && profit;
         f.longPositions += t.isLong;
         f.longWon += t.isLong && profit;
-        if (!runs.empty() && runs.back().profit == profit) {
-            ++runs.back().count;
-            runs.back().sum += t.result;
-        } else {
-            runs.push_back({profit, 1, t.result});
+        ++runCount;
+        runSum += t.result;
+        // A run ends with the last trade and before a trade of the other kind.
+        if (i + 1 == trades.size() || (trades[i + 1].result >= 0) != profit) {
+            (profit ? wins : losses).take(runCount, runSum);
+            runCount = 0;
+            runSum = 0;
         }
     }
     f.netProfit = f.grossProfit - f.grossLoss;
@@ -251,12 +304,16 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
     f.expectedPayoff = f.trades ? f.netProfit / f.trades : 0.0;
     f.averageProfitTrade = f.profitTrades ? f.grossProfit / f.profitTrades : 0.0;
     f.averageLossTrade = f.lossTrades ? -f.grossLoss / f.lossTrades : 0.0;
-    pickRuns(runs, true, &f.maxConsecutiveWins, &f.maxConsecutiveWinsMoney,
-             &f.maximalConsecutiveProfit, &f.maximalConsecutiveProfitCount,
-             &f.averageConsecutiveWins);
-    pickRuns(runs, false, &f.maxConsecutiveLosses, &f.maxConsecutiveLossesMoney,
-             &f.maximalConsecutiveLoss, &f.maximalConsecutiveLossCount,
-             &f.averageConsecutiveLosses);
+    f.maxConsecutiveWins = wins.longestCount;
+    f.maxConsecutiveWinsMoney = wins.longestSum;
+    f.maximalConsecutiveProfit = wins.extremeSum;
+    f.maximalConsecutiveProfitCount = wins.extremeCount;
+    f.averageConsecutiveWins = wins.averageLength();
+    f.maxConsecutiveLosses = losses.longestCount;
+    f.maxConsecutiveLossesMoney = losses.longestSum;
+    f.maximalConsecutiveLoss = losses.extremeSum;
+    f.maximalConsecutiveLossCount = losses.extremeCount;
+    f.averageConsecutiveLosses = losses.averageLength();
 
     // The terminal's curve: the starting balance, then the trade results.
     {
@@ -293,22 +350,31 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
     }
     std::stable_sort(money.begin(), money.end(),
                      [](const Money &a, const Money &b) { return a.time < b.time; });
+    auto moneyBefore = [&](const Money &m, const Trade &t, bool orSameTime) {
+        const int c = m.time.compare(closeTimeText(table, t.row, textA));
+        return c < 0 || (orSameTime && c == 0);
+    };
     f.initialDeposit = start;
     double broughtForward =
         start; // the starting balance holds the money rows before the first trade
     for (const Money &m : money)
-        if (trades.empty() || m.time < trades.front().closeTime)
+        if (trades.empty() || moneyBefore(m, trades.front(), false))
             broughtForward -= m.amount;
     {
         Drawdowns account;
         double balance = broughtForward, peak = broughtForward, terminalBalance = start;
-        result.curve.reserve(trades.size() + money.size() + 1);
-        result.curve.push_back({balance, peak, terminalBalance, -1});
+        auto addPoint = [&](int row, qint64 msecs) {
+            if (settings.balanceCurve)
+                result.curve.push_back({balance, peak, terminalBalance, row, msecs});
+        };
+        if (settings.balanceCurve)
+            result.curve.reserve(trades.size() + money.size() + 1);
+        addPoint(-1, -1);
         size_t next = 0;
         for (size_t i = 0; i <= trades.size(); ++i) {
             // Money rows up to this trade's close time come first; after the last trade, the rest.
             while (next < money.size() &&
-                   (i == trades.size() || money[next].time <= trades[i].closeTime)) {
+                   (i == trades.size() || moneyBefore(money[next], trades[i], true))) {
                 // Money paid in leaves the fall below the peak as it was; money paid out takes its
                 // share of the fall with it, all of it when the account is emptied.
                 const double amount = money[next].amount;
@@ -318,8 +384,7 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
                 balance += amount;
                 peak = balance + fall;
                 account.take(peak, balance);
-                result.curve.push_back(
-                    {balance, peak, terminalBalance, -1, msecsOf(money[next].time)});
+                addPoint(-1, msecsOf(money[next].time));
                 ++next;
             }
             if (i == trades.size())
@@ -328,8 +393,12 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
             terminalBalance += trades[i].result;
             peak = std::max(peak, balance);
             account.take(peak, balance);
-            result.curve.push_back(
-                {balance, peak, terminalBalance, trades[i].row, msecsOf(trades[i].closeTime)});
+            if (settings.balanceCurve) {
+                const int row = trades[i].row;
+                const std::optional<qint64> msecs = TradeMsecs(
+                    table.cellUtf8(row, Column::CloseDate), table.cellUtf8(row, Column::CloseTime));
+                addPoint(row, msecs ? *msecs : -1);
+            }
         }
         f.accountMaximalDrawdown = account.maximal;
         f.accountMaximalDrawdownPercent = account.maximalPercent;
@@ -354,49 +423,6 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         }
     }
 
-    SummaryTexts &t = result.texts;
-    auto text = [sep](double v) { return FormatMoney(v, sep); };
-    auto count = [](int n) { return QString::number(n); };
-    t.trades = count(f.trades);
-    t.grossProfit = text(f.grossProfit);
-    t.grossLoss = text(f.grossLoss);
-    t.netProfit = text(f.netProfit);
-    t.profitFactor = f.profitFactor ? text(*f.profitFactor) : QString();
-    t.expectedPayoff = text(f.expectedPayoff);
-    t.absoluteDrawdown = text(f.absoluteDrawdown);
-    t.maximalDrawdown = text(f.maximalDrawdown);
-    t.maximalDrawdownPercent = text(f.maximalDrawdownPercent);
-    t.relativeDrawdownPercent = text(f.relativeDrawdownPercent);
-    t.relativeDrawdown = text(f.relativeDrawdown);
-    t.shortPositions = count(f.shortPositions);
-    t.shortWonPercent = percentOf(f.shortWon, f.shortPositions, sep);
-    t.longPositions = count(f.longPositions);
-    t.longWonPercent = percentOf(f.longWon, f.longPositions, sep);
-    t.profitTrades = count(f.profitTrades);
-    t.profitTradesPercent = percentOf(f.profitTrades, f.trades, sep);
-    t.lossTrades = count(f.lossTrades);
-    t.lossTradesPercent = percentOf(f.lossTrades, f.trades, sep);
-    t.largestProfitTrade = text(f.largestProfitTrade);
-    t.largestLossTrade = text(f.largestLossTrade);
-    t.averageProfitTrade = text(f.averageProfitTrade);
-    t.averageLossTrade = text(f.averageLossTrade);
-    t.maxConsecutiveWins = count(f.maxConsecutiveWins);
-    t.maxConsecutiveWinsMoney = text(f.maxConsecutiveWinsMoney);
-    t.maxConsecutiveLosses = count(f.maxConsecutiveLosses);
-    t.maxConsecutiveLossesMoney = text(f.maxConsecutiveLossesMoney);
-    t.maximalConsecutiveProfit = text(f.maximalConsecutiveProfit);
-    t.maximalConsecutiveProfitCount = count(f.maximalConsecutiveProfitCount);
-    t.maximalConsecutiveLoss = text(f.maximalConsecutiveLoss);
-    t.maximalConsecutiveLossCount = count(f.maximalConsecutiveLossCount);
-    t.averageConsecutiveWins = count(f.averageConsecutiveWins);
-    t.averageConsecutiveLosses = count(f.averageConsecutiveLosses);
-    t.initialDeposit = text(f.initialDeposit);
-    t.deposits = text(f.deposits);
-    t.withdrawals = text(f.withdrawals);
-    t.credit = text(f.credit);
-    t.accountMaximalDrawdown = text(f.accountMaximalDrawdown);
-    t.accountMaximalDrawdownPercent = text(f.accountMaximalDrawdownPercent);
-    t.accountRelativeDrawdownPercent = text(f.accountRelativeDrawdownPercent);
-    t.accountRelativeDrawdown = text(f.accountRelativeDrawdown);
+    result.texts = SummaryFigureTexts(&f, settings.decimalSeparator);
     return result;
 }

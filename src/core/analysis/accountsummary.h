@@ -1,13 +1,13 @@
 // The figures of the terminal's Details block for any statement, and the account's true drawdowns.
 #pragma once
 
+#include "analysis/figure.h"
 #include "statement/accountoperations.h"
 #include "statement/cellerror.h"
 #include "statement/statementtable.h"
 
 #include <QString>
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -24,6 +24,8 @@ struct SummarySettings {
     /// The statement's balance and credit rows (deposits, withdrawals, credit).
     std::vector<BalanceOperation> operations;
     QChar decimalSeparator = QLatin1Char('.');
+    /// False leaves the result's curve and drawdown periods empty (the report prints neither).
+    bool balanceCurve = true;
 };
 
 /// The figures as numbers. Trades are the rows that are not deleted pending orders ("BUYSTOP ",
@@ -57,26 +59,6 @@ struct SummaryFigures {
     double accountRelativeDrawdownPercent = 0, accountRelativeDrawdown = 0;
 };
 
-/// The figures as the report prints them: money and percentages with 2 decimals and the
-/// decimal separator, counts as whole numbers; profitFactor is empty without a loss, any other
-/// ratio with a zero divisor, and a percentage of a peak not above 0, is "0.00".
-struct SummaryTexts {
-    QString trades, grossProfit, grossLoss, netProfit, profitFactor, expectedPayoff;
-    QString absoluteDrawdown, maximalDrawdown, maximalDrawdownPercent, relativeDrawdownPercent,
-        relativeDrawdown;
-    QString shortPositions, shortWonPercent, longPositions, longWonPercent;
-    QString profitTrades, profitTradesPercent, lossTrades, lossTradesPercent;
-    QString largestProfitTrade, largestLossTrade, averageProfitTrade, averageLossTrade;
-    QString maxConsecutiveWins, maxConsecutiveWinsMoney, maxConsecutiveLosses,
-        maxConsecutiveLossesMoney;
-    QString maximalConsecutiveProfit, maximalConsecutiveProfitCount, maximalConsecutiveLoss,
-        maximalConsecutiveLossCount;
-    QString averageConsecutiveWins, averageConsecutiveLosses;
-    QString initialDeposit, deposits, withdrawals, credit;
-    QString accountMaximalDrawdown, accountMaximalDrawdownPercent, accountRelativeDrawdownPercent,
-        accountRelativeDrawdown;
-};
-
 /// One point of the balance chart: the start, then each trade and each balance or credit row
 /// in order of time (a row at the same time as a trade first).
 struct BalancePoint {
@@ -100,7 +82,8 @@ struct DrawdownPeriod {
 struct AccountSummaryResult {
     std::optional<CellError> error; ///< set when the calculation failed; nothing else is
     SummaryFigures figures;
-    SummaryTexts texts;
+    /// The figures as the report prints them, in its order (SummaryFigureTexts).
+    std::vector<Figure> texts;
     std::vector<BalancePoint> curve;
     std::vector<DrawdownPeriod> drawdowns; ///< of the account's balance, in order
 };
@@ -120,22 +103,14 @@ struct AccountSummaryResult {
 AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
                                              const SummarySettings &settings);
 
-/// One figure of the summary block: its caption and its value text ("19.06 (1.89%)").
-struct SummaryItem {
-    QString caption; ///< without the colon; empty for an empty place
-    QString value;
-    const char *name = ""; ///< the report's name of its (first) figure, "maximal_drawdown"
-};
-
-/// One line of the summary block as the terminal lays out its Details block: a leading word for
-/// the line ("Самая большая", or empty) in the first place, then up to three figures; a line
-/// with a leading word leaves its first figure empty.
-struct SummaryLine {
-    QString lead;
-    std::array<SummaryItem, 3> items;
-};
+/// The summary's figures in the report's order: a caption each and one number or a pair of them
+/// ("19.06 (1.89%)"), with the report's keys. Money and percentages have 2 decimals and the
+/// decimal separator, counts are whole numbers; the profit factor is empty without a loss, any
+/// other ratio with a zero divisor, and a percentage of a peak not above 0, is "0.00". Without
+/// `figures`, the captions and keys with empty texts.
+std::vector<Figure> SummaryFigureTexts(const SummaryFigures *figures, QChar decimalSeparator);
 
 /// The summary block, top to bottom: the money paid in and out, then the terminal's figures in
 /// its own layout (with its Russian captions), the terminal's drawdowns marked "(терминал)" and
 /// the account's on the line after them, led by "Счёт с вводом и выводом".
-std::vector<SummaryLine> SummaryLayout(const SummaryTexts &texts);
+const std::vector<FigureLine> &SummaryLayout();

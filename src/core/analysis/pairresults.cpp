@@ -24,6 +24,12 @@ PairsResult CalculatePairs(const StatementTable &table, QChar decimalSeparator)
     std::vector<int> counts(size_t(n) + 1, 0);
     const int drawn = std::min(n, kPairCurveCount);
     result.curves.resize(size_t(drawn));
+    // Each curve gets its exact size first: a million points grown by doubling would leave
+    // their earlier copies behind as well.
+    for (int r = 1; r < table.rowCount(); ++r)
+        ++counts[size_t(symbols.indexOfRow(r))];
+    for (int k = 1; k <= drawn; ++k)
+        result.curves[size_t(k) - 1].points.reserve(size_t(counts[size_t(k)]));
     const std::optional<CellError> error = CatchCellError([&] {
         const CellReader cells(table, decimalSeparator);
         for (int r = 1; r < table.rowCount(); ++r) {
@@ -31,8 +37,7 @@ PairsResult CalculatePairs(const StatementTable &table, QChar decimalSeparator)
             const double p = cells.number(r, Column::Profit);
             sums[size_t(k)] += p;
             if (k <= drawn)
-                result.curves[size_t(k) - 1].values.push_back(sums[size_t(k)]);
-            ++counts[size_t(k)];
+                result.curves[size_t(k) - 1].points.append(sums[size_t(k)], r);
         }
     });
     if (error)

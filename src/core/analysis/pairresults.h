@@ -21,8 +21,8 @@ QStringList PairsGridHeader();
 
 struct PairCurve {
     QString title;
-    /// Running total of the pair's profit, trade by trade; point i is at x = i and labelled i.
-    std::vector<double> values;
+    /// Running total of the pair's profit after each of its trades, in table order.
+    TradeCurve points;
 };
 
 struct PairsResult {

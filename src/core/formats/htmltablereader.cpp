@@ -1,8 +1,13 @@
-// HTML tokenizing for table rows: tags, comments, raw-text elements, character references.
+// HTML tokenizing for table rows: tags, comments, raw-text elements, character references; the
+// text taken from its source a chunk at a time.
 #include "formats/htmltablereader.h"
 
+#include "formats/asciitext.h"
+#include "formats/textencoding.h"
+
+#include <QUtf8StringView>
+
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -12,46 +17,6 @@
 namespace {
 
 constexpr size_t kNone = std::string_view::npos;
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}
-
-bool startsWithNoCase(std::string_view text, size_t at, std::string_view prefix)
-{
-    if (text.size() - std::min(at, text.size()) < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[at + i]) != prefix[i])
-            return false;
-    return true;
-}
-
-size_t findNoCase(std::string_view text, size_t from, std::string_view needle)
-{
-    // `needle` is lower-case and starts with '<'.
-    while (from < text.size()) {
-        const void *hit = std::memchr(text.data() + from, needle[0], text.size() - from);
-        if (!hit)
-            return kNone;
-        const size_t at = size_t(static_cast<const char *>(hit) - text.data());
-        if (startsWithNoCase(text, at, needle))
-            return at;
-        from = at + 1;
-    }
-    return kNone;
-}
 
 // What scanText() found in a text besides its end.
 enum TextFlag : unsigned {
@@ -75,21 +40,29 @@ inline const char *scanText(const char *p, const char *end, unsigned *flags)
     while (end - p >= 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const unsigned stop = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lessThan)));
-        const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blank)));
-        const unsigned low =
-            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, blank), blank)));
-        const unsigned marks = unsigned(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(x, ampersand), _mm_cmpeq_epi8(x, noBreakLead))));
-        const unsigned high = unsigned(_mm_movemask_epi8(x));
-        // Other white space, references, no-break spaces, and a blank right after a blank.
-        const unsigned odd =
-            (low & ~blanks) | marks | (blanks & ((blanks << 1) | (blankBefore ? 1u : 0u)));
         const unsigned before = stop ? (stop & (0u - stop)) - 1 : 0xFFFFu; // bits before the '<'
-        *flags |= ((odd & before) ? NeedsCleaning : 0u) | ((blanks & before) ? HasBlank : 0u) |
-                  ((high & before) ? HasNonAscii : 0u);
+        // White space, control characters, '&' and bytes outside ASCII: most texts have none,
+        // and then nothing more is to be found out.
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(x, blank), blank);
+        const unsigned special =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, ampersand)))) |
+            unsigned(_mm_movemask_epi8(x));
+        if (special & before) {
+            const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blank)));
+            const unsigned marks = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(x, ampersand), _mm_cmpeq_epi8(x, noBreakLead))));
+            const unsigned high = unsigned(_mm_movemask_epi8(x));
+            // Other white space, references, no-break spaces, and a blank right after a blank.
+            const unsigned odd = (unsigned(_mm_movemask_epi8(low)) & ~blanks) | marks |
+                                 (blanks & ((blanks << 1) | (blankBefore ? 1u : 0u)));
+            *flags |= ((odd & before) ? NeedsCleaning : 0u) | ((blanks & before) ? HasBlank : 0u) |
+                      ((high & before) ? HasNonAscii : 0u);
+            blankBefore = (blanks >> 15) & 1u;
+        } else {
+            blankBefore = false;
+        }
         if (stop)
             return p + __builtin_ctz(stop);
-        blankBefore = (blanks >> 15) & 1u;
         p += 16;
     }
 #endif
@@ -146,6 +119,41 @@ inline const char *findByte(const char *p, const char *end, char c)
     return p;
 }
 
+// Where the last character of text[0, end) begins when the bytes before `end` may be part of one
+// (not ASCII), else `end`: a place where UTF-8 text can be divided without dividing a character.
+size_t characterStart(std::string_view text, size_t end)
+{
+    if (end == 0 || static_cast<unsigned char>(text[end - 1]) < 0x80)
+        return end;
+    for (size_t at = end; at-- > 0 && end - at <= 4;)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+            return at; // ASCII or the first byte of a character
+    return end;        // only continuation bytes: no UTF-8 either way
+}
+
+// The number of line feeds in [p, end): sixteen bytes at a time, counted in byte lanes.
+size_t countLineFeeds(const char *p, const char *end)
+{
+    size_t count = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        // A lane counts up to 255 blocks before the lanes are summed.
+        const char *stop = p + std::min<std::ptrdiff_t>((end - p) / 16, 255) * 16;
+        __m128i lanes = _mm_setzero_si128();
+        for (; p < stop; p += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(x, lineFeed)); // a match is -1
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; p < end; ++p)
+        count += *p == '\n';
+    return count;
+}
+
 // Tag names that matter here; anything else is skipped.
 enum class Tag { Other, Tr, Td, Table, Br, RawText };
 
@@ -156,7 +164,7 @@ Tag classify(std::string_view name, bool *rawText)
     if (name.size() > sizeof buffer)
         return Tag::Other;
     for (size_t i = 0; i < name.size(); ++i)
-        buffer[i] = lower(name[i]);
+        buffer[i] = AsciiLower(name[i]);
     const std::string_view n(buffer, name.size());
     if (n == "td" || n == "th")
         return Tag::Td;
@@ -213,8 +221,8 @@ char32_t decodeReference(std::string_view text, size_t at, size_t end, size_t *l
             int digit;
             if (c >= '0' && c <= '9')
                 digit = c - '0';
-            else if (hex && lower(c) >= 'a' && lower(c) <= 'f')
-                digit = lower(c) - 'a' + 10;
+            else if (hex && AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f')
+                digit = AsciiLower(c) - 'a' + 10;
             else
                 break;
             value = value * (hex ? 16 : 10) + uint32_t(digit);
@@ -243,25 +251,6 @@ char32_t decodeReference(std::string_view text, size_t at, size_t end, size_t *l
     return 0;
 }
 
-void appendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(char(cp));
-    } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
-}
-
 // The tag at `p` (just past '<' or "</") when it is td, th or tr written plainly, as nearly
 // all of a statement's tags are: the tag and the position of the end of its name.
 Tag quickTag(const char *p, const char *end, const char **nameEnd)
@@ -282,40 +271,91 @@ Tag quickTag(const char *p, const char *end, const char **nameEnd)
 
 } // namespace
 
-HtmlTableReader::HtmlTableReader(std::string_view html, size_t offset, bool endsAtRow)
-    : m_text(html), m_pos(offset), m_endsAtRow(endsAtRow)
+HtmlTableReader::HtmlTableReader(ByteSource source, HtmlReading how)
+    : m_source(std::move(source)), m_how(std::move(how))
 {
+    m_how.chunkBytes = std::max<size_t>(m_how.chunkBytes, 1);
     m_cells.reserve(16);
     m_segments.reserve(8);
 }
 
-void HtmlTableReader::reset(std::string_view html, size_t offset, bool endsAtRow)
+HtmlTableReader::HtmlTableReader(std::string_view html, bool checkUtf8)
+    : m_text(html), m_textComplete(true)
 {
-    m_text = html;
-    m_pos = offset;
-    m_endsAtRow = endsAtRow;
-    m_rowStart = 0;
-    m_rowClosed = false;
-    m_cellOpen = false;
-    m_endedInMarkup = false;
-    m_quoteLeftOpen = false;
-    m_nonAsciiText = false;
-    m_countedTo = 0;
-    m_countedLines = 1;
-    m_cells.clear();
-    m_scratch.clear();
+    m_how.checkUtf8 = checkUtf8;
+    m_cells.reserve(16);
+    m_segments.reserve(8);
 }
 
 int HtmlTableReader::rowLine() const
 {
-    if (m_rowStart < m_countedTo) {
-        m_countedTo = 0;
-        m_countedLines = 1;
-    }
-    m_countedLines += int(std::count(m_text.begin() + std::ptrdiff_t(m_countedTo),
-                                     m_text.begin() + std::ptrdiff_t(m_rowStart), '\n'));
+    m_countedLines += int(countLineFeeds(m_text.data() + m_countedTo, m_text.data() + m_rowStart));
     m_countedTo = m_rowStart;
     return m_countedLines;
+}
+
+bool HtmlTableReader::nextRow()
+{
+    if (m_end != ReadEnd::TextEnded)
+        return false;
+    while (!readRow()) {
+        if (m_textComplete) {
+            checkUtf8(m_text.size(), true);
+            return false;
+        }
+        if (!takeChunk())
+            return false;
+    }
+    return true;
+}
+
+// Lets go of the text before m_pos, where the reading goes on from, and appends the next chunk
+// to the rest. False when the reading stops.
+bool HtmlTableReader::takeChunk()
+{
+    m_countedLines += int(countLineFeeds(m_text.data() + m_countedTo, m_text.data() + m_pos));
+    checkUtf8(m_pos, false);
+    if (m_end != ReadEnd::TextEnded)
+        return false;
+    const size_t kept = m_text.size() - m_pos;
+    if (kept > 0)
+        std::memmove(m_chunks.data(), m_chunks.data() + m_pos, kept);
+    // A row longer than a chunk is read again from its start with each further chunk: taking at
+    // least as much again as is held keeps that to a few times.
+    const size_t wanted = std::max(m_how.chunkBytes, kept);
+    m_chunks.resizeUninitialised(kept + wanted);
+    const int64_t got = m_source(m_chunks.data() + kept, wanted);
+    if (got < 0) {
+        m_end = ReadEnd::SourceFailed;
+        return false;
+    }
+    m_chunks.resizeUninitialised(kept + size_t(got));
+    m_text = std::string_view(m_chunks.data(), m_chunks.size());
+    m_pos = 0;
+    m_rowStart = 0;
+    m_countedTo = 0;
+    m_textComplete = got == 0;
+    m_taken += uint64_t(got);
+    if (got > 0 && m_how.progress && !m_how.progress(m_taken)) {
+        m_end = ReadEnd::Cancelled;
+        return false;
+    }
+    return true;
+}
+
+// When asked to, checks the bytes before `end` for UTF-8 (those let go of next, or with `last`
+// the rest of the text), and stops the reading once a cell's text held bytes outside ASCII in a
+// text not all UTF-8. The reading goes on from where a row or a tag begins, just after a tag, a
+// comment or a lone '<', or where a character begins: places that divide no character, so the
+// parts checked one by one are valid just when the whole text is.
+void HtmlTableReader::checkUtf8(size_t end, bool last)
+{
+    if (!m_how.checkUtf8 || (last && !m_nonAsciiText))
+        return; // the rest of a text whose cells are all ASCII need not be checked
+    if (m_validUtf8)
+        m_validUtf8 = QUtf8StringView(m_text.data(), qsizetype(end)).isValidUtf8();
+    if (m_nonAsciiText && !m_validUtf8)
+        m_end = ReadEnd::NotUtf8;
 }
 
 void HtmlTableReader::closeCell()
@@ -348,7 +388,8 @@ void HtmlTableReader::appendCleanText()
             m_scratch.push_back(' ');
             pendingBlank = false;
         }
-        appendUtf8(m_scratch, cp);
+        char utf8[4];
+        m_scratch.append(utf8, size_t(AppendUtf8(utf8, cp) - utf8));
     };
     for (size_t k = 0; k < m_segmentCount; ++k) {
         const Segment &s = k == 0 ? m_firstSegment : m_segments[k - 1];
@@ -358,7 +399,7 @@ void HtmlTableReader::appendCleanText()
         }
         for (size_t i = s.begin; i < s.end;) {
             const unsigned char c = static_cast<unsigned char>(m_text[i]);
-            if (isAsciiSpace(char(c))) {
+            if (IsAsciiSpace(char(c))) {
                 blank();
                 ++i;
             } else if (c == 0xC2 && i + 1 < s.end &&
@@ -390,8 +431,9 @@ void HtmlTableReader::appendCleanText()
     }
 }
 
-// The position after the '>' that ends the tag whose attributes start at `from`, or npos. A
-// quoted attribute value may hold '>'; a quote not right after '=' or never closed is a plain
+// The position after the '>' that ends the tag whose attributes start at `from`, or npos (also
+// when a quoted value runs on past the text held, before the end of the text). A quoted
+// attribute value may hold '>'; a quote not right after '=' or never closed is a plain
 // character.
 size_t HtmlTableReader::tagEnd(size_t from)
 {
@@ -405,7 +447,7 @@ size_t HtmlTableReader::tagEnd(size_t from)
         if (*hit == '>')
             return size_t(hit - data) + 1;
         const char *before = hit;
-        while (before > data + from && isAsciiSpace(before[-1]))
+        while (before > data + from && IsAsciiSpace(before[-1]))
             --before;
         if (before > data + from && before[-1] == '=') {
             const char *close = findByte(hit + 1, end, *hit);
@@ -413,7 +455,8 @@ size_t HtmlTableReader::tagEnd(size_t from)
                 p = close + 1;
                 continue;
             }
-            m_quoteLeftOpen = true;
+            if (!m_textComplete)
+                return kNone; // the value may close in the next chunk
         }
         p = hit + 1;
     }
@@ -424,8 +467,8 @@ size_t HtmlTableReader::skipRawText(size_t from, std::string_view name)
 {
     std::string needle("</");
     for (const char c : name)
-        needle.push_back(lower(c));
-    const size_t at = findNoCase(m_text, from, needle);
+        needle.push_back(AsciiLower(c));
+    const size_t at = FindNoCase(m_text, from, needle);
     return at == kNone ? kNone : tagEnd(at + needle.size());
 }
 
@@ -438,7 +481,7 @@ void HtmlTableReader::readPlainCells()
     const char *p = data + m_pos;
     unsigned seen = 0; // flags of all cells' texts
     for (;;) {
-        while (p < end && *p != '<' && isAsciiSpace(*p))
+        while (p < end && *p != '<' && IsAsciiSpace(*p))
             ++p;
         if (end - p < 4 || p[0] != '<' || (p[1] | 0x20) != 't')
             break;
@@ -455,7 +498,8 @@ void HtmlTableReader::readPlainCells()
                 const char *close = findByte(stop + 1, end, *stop);
                 if (close == end)
                     break;
-                stop = scanTagStop(close + 1, end);
+                // Mostly the last value, its '>' right after it.
+                stop = end - close > 1 && close[1] == '>' ? close + 1 : scanTagStop(close + 1, end);
             }
             if (stop < end && *stop == '>') {
                 text = stop + 1;
@@ -499,7 +543,9 @@ void HtmlTableReader::readPlainCells()
     m_pos = size_t(p - data);
 }
 
-bool HtmlTableReader::nextRow()
+// Reads the next row of the text held. False at the end of the text, or when the text held ends
+// first: m_pos is then where the reading goes on from once the next chunk is in.
+bool HtmlTableReader::readRow()
 {
     m_cells.clear();
     m_scratch.clear();
@@ -514,8 +560,12 @@ bool HtmlTableReader::nextRow()
         m_rowClosed = closed;
         return true;
     };
+    auto orEnd = [n](size_t position) { return position == kNone ? n : position; };
+    size_t outsideRows = m_pos; // the last place outside rows where a token begins
 
     while (m_pos < n) {
+        if (!inRow)
+            outsideRows = m_pos;
         unsigned flags = 0;
         const size_t lt = size_t(scanText(data + m_pos, end, &flags) - data);
         if (m_cellOpen && lt > m_pos) {
@@ -526,16 +576,21 @@ bool HtmlTableReader::nextRow()
             addSegment(m_pos, lt);
         }
         m_pos = lt;
-        if (lt == n)
+        if (lt == n) {
+            // Text outside rows is passed over: only its last character, which may go on in the
+            // next chunk, is kept (so a long text there takes no more room than a chunk).
+            if (!inRow)
+                outsideRows = std::max(outsideRows, characterStart(m_text, n));
             break;
+        }
         const char c1 = lt + 1 < n ? data[lt + 1] : '\0';
         if (c1 == '!' || c1 == '?') {
-            if (startsWithNoCase(m_text, lt, "<!--")) {
+            if (StartsWithNoCase(m_text, lt, "<!--")) {
                 const size_t close = m_text.find("-->", lt + 4);
-                m_pos = endOfMarkup(close == kNone ? kNone : close + 3);
+                m_pos = orEnd(close == kNone ? kNone : close + 3);
             } else {
                 const size_t gt = m_text.find('>', lt);
-                m_pos = endOfMarkup(gt == kNone ? kNone : gt + 1);
+                m_pos = orEnd(gt == kNone ? kNone : gt + 1);
             }
             continue;
         }
@@ -545,14 +600,15 @@ bool HtmlTableReader::nextRow()
         Tag tag = quickTag(data + nameBegin, end, &quickEnd);
         bool rawText = false;
         std::string_view name;
+        size_t after;
         if (tag != Tag::Other) {
-            m_pos = *quickEnd == '>' ? size_t(quickEnd - data) + 1
-                                     : endOfMarkup(tagEnd(size_t(quickEnd - data)));
+            after =
+                *quickEnd == '>' ? size_t(quickEnd - data) + 1 : tagEnd(size_t(quickEnd - data));
         } else {
-            if (nameBegin >= n || !isAsciiLetter(data[nameBegin])) {
+            if (nameBegin >= n || !IsAsciiLetter(data[nameBegin])) {
                 if (endTag) { // "</ ...>" and the like: a bogus comment
                     const size_t gt = m_text.find('>', lt);
-                    m_pos = endOfMarkup(gt == kNone ? kNone : gt + 1);
+                    m_pos = orEnd(gt == kNone ? kNone : gt + 1);
                 } else { // a lone '<' is text
                     if (m_cellOpen) {
                         m_textNeedsCleaning = true;
@@ -563,13 +619,16 @@ bool HtmlTableReader::nextRow()
                 continue;
             }
             size_t nameEnd = nameBegin;
-            while (nameEnd < n && !isAsciiSpace(data[nameEnd]) && data[nameEnd] != '>' &&
+            while (nameEnd < n && !IsAsciiSpace(data[nameEnd]) && data[nameEnd] != '>' &&
                    data[nameEnd] != '/')
                 ++nameEnd;
             name = m_text.substr(nameBegin, nameEnd - nameBegin);
             tag = classify(name, &rawText);
-            m_pos = endOfMarkup(tagEnd(nameEnd));
+            after = tagEnd(nameEnd);
         }
+        if (after == kNone && !m_textComplete)
+            break; // the tag runs on into the next chunk, and its name may too
+        m_pos = orEnd(after);
 
         if (endTag) {
             if (tag == Tag::Td) {
@@ -612,147 +671,19 @@ bool HtmlTableReader::nextRow()
             }
             break;
         case Tag::RawText:
-            m_pos = endOfMarkup(skipRawText(m_pos, name));
+            m_pos = orEnd(skipRawText(m_pos, name));
             break;
         case Tag::Other:
             break;
         }
     }
-    if (inRow)
-        return finishRow(m_endsAtRow && !m_endedInMarkup);
-    return false;
-}
-
-bool IsRowStart(std::string_view text, size_t at)
-{
-    return at + 3 < text.size() && text[at] == '<' && lower(text[at + 1]) == 't' &&
-           lower(text[at + 2]) == 'r' && (isAsciiSpace(text[at + 3]) || text[at + 3] == '>');
-}
-
-size_t NextRowStart(std::string_view text, size_t from)
-{
-    for (;;) {
-        const size_t at = findNoCase(text, from, "<tr");
-        if (at == kNone || at + 3 >= text.size())
-            return kNone;
-        if (IsRowStart(text, at))
-            return at;
-        from = at + 1;
-    }
-}
-
-bool LooksLikeHtml(std::string_view text)
-{
-    size_t p = 0;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        p = 3;
-    while (p < text.size() && isAsciiSpace(text[p]))
-        ++p;
-    if (p >= text.size() || text[p] != '<')
+    if (!m_textComplete) {
+        // The text held ends first: the row, or the markup, is read again from its start with
+        // the next chunk.
+        m_pos = inRow ? m_rowStart : outsideRows;
         return false;
-    const std::string_view head = text.substr(p, 4096);
-    for (const std::string_view tag : {"<html", "<!doctype html", "<head", "<body", "<table"}) {
-        const size_t at = findNoCase(head, 0, tag);
-        if (at == kNone)
-            continue;
-        const size_t after = at + tag.size();
-        if (after >= head.size() || isAsciiSpace(head[after]) || head[after] == '>')
-            return true;
     }
+    if (inRow)
+        return finishRow(false); // the text ends inside the row
     return false;
-}
-
-namespace {
-
-// The value of attribute `name` (lower-case) in the tag text between the name and '>'.
-std::string attributeValue(std::string_view tag, std::string_view name)
-{
-    size_t p = 0;
-    const size_t n = tag.size();
-    while (p < n) {
-        while (p < n && (isAsciiSpace(tag[p]) || tag[p] == '/'))
-            ++p;
-        const size_t nameBegin = p;
-        while (p < n && !isAsciiSpace(tag[p]) && tag[p] != '=' && tag[p] != '>')
-            ++p;
-        const std::string_view attribute = tag.substr(nameBegin, p - nameBegin);
-        while (p < n && isAsciiSpace(tag[p]))
-            ++p;
-        std::string value;
-        if (p < n && tag[p] == '=') {
-            ++p;
-            while (p < n && isAsciiSpace(tag[p]))
-                ++p;
-            if (p < n && (tag[p] == '"' || tag[p] == '\'')) {
-                const char quote = tag[p++];
-                const size_t close = tag.find(quote, p);
-                const size_t end = close == kNone ? n : close;
-                value = std::string(tag.substr(p, end - p));
-                p = end + 1;
-            } else {
-                const size_t begin = p;
-                while (p < n && !isAsciiSpace(tag[p]) && tag[p] != '>')
-                    ++p;
-                value = std::string(tag.substr(begin, p - begin));
-            }
-        }
-        if (attribute.size() == name.size() && startsWithNoCase(attribute, 0, name))
-            return value;
-        if (attribute.empty())
-            ++p;
-    }
-    return std::string();
-}
-
-std::string charsetOf(std::string_view text)
-{
-    const size_t at = findNoCase(text, 0, "charset");
-    if (at == kNone)
-        return std::string();
-    size_t p = at + 7;
-    while (p < text.size() && isAsciiSpace(text[p]))
-        ++p;
-    if (p >= text.size() || text[p] != '=')
-        return std::string();
-    ++p;
-    while (p < text.size() && (isAsciiSpace(text[p]) || text[p] == '"' || text[p] == '\''))
-        ++p;
-    std::string name;
-    for (;
-         p < text.size() && (std::isalnum(static_cast<unsigned char>(text[p])) || text[p] == '-' ||
-                             text[p] == '_' || text[p] == ':' || text[p] == '.');
-         ++p)
-        name.push_back(lower(text[p]));
-    return name;
-}
-
-} // namespace
-
-std::string DeclaredCharset(std::string_view bytes)
-{
-    const std::string_view head = bytes.substr(0, size_t(64) << 10);
-    size_t from = 0;
-    for (;;) {
-        const size_t at = findNoCase(head, from, "<meta");
-        if (at == kNone)
-            return std::string();
-        const size_t attributesBegin = at + 5;
-        const size_t gt = head.find('>', attributesBegin);
-        const std::string_view attributes =
-            head.substr(attributesBegin, (gt == kNone ? head.size() : gt) - attributesBegin);
-        std::string charset = attributeValue(attributes, "charset");
-        for (char &c : charset)
-            c = lower(c);
-        if (!charset.empty())
-            return charset;
-        std::string equiv = attributeValue(attributes, "http-equiv");
-        for (char &c : equiv)
-            c = lower(c);
-        if (equiv == "content-type") {
-            charset = charsetOf(attributeValue(attributes, "content"));
-            if (!charset.empty())
-                return charset;
-        }
-        from = attributesBegin;
-    }
 }

@@ -1,9 +1,36 @@
 // A tolerant reader of HTML table rows: each cell as the text a browser would show.
 #pragma once
 
+#include "formats/bytesource.h"
+#include "statement/largearray.h"
+
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// How a text is taken from its source.
+struct HtmlReading {
+    /// Bytes taken from the source at a time (more when a row runs on past them): a chunk small
+    /// enough to stay in the processor's cache while its rows are read is read fastest.
+    size_t chunkBytes = size_t(256) << 10;
+    /// Stop (ReadEnd::NotUtf8) once a cell's text has held a byte outside ASCII while the bytes
+    /// are not all valid UTF-8: the text's charset is then still to be settled. (Cells of ASCII
+    /// only read the same in every charset the import knows.)
+    bool checkUtf8 = false;
+    /// Told the bytes taken from the source so far after each chunk; false stops the reading
+    /// (ReadEnd::Cancelled). May be empty.
+    std::function<bool(uint64_t taken)> progress;
+};
+
+/// Why the reading of a text stopped.
+enum class ReadEnd {
+    TextEnded,    ///< at the end of the text (or not stopped yet)
+    SourceFailed, ///< the source could not read
+    Cancelled,    ///< the progress callback said to stop
+    NotUtf8,      ///< see HtmlReading::checkUtf8
+};
 
 /// Walks the table rows of an HTML text (UTF-8) in document order, tolerating what browsers
 /// tolerate: end tags left out, unquoted attributes, tags inside cells, comments, and nested
@@ -12,15 +39,15 @@
 /// white space, no-break spaces included, collapsed to single blanks with none at either end.
 class HtmlTableReader {
 public:
-    /// Reads from byte `offset` of `html`. `endsAtRow`: the text is the first part of a longer
-    /// one, cut where a further row starts, so a row open at its end is complete.
-    explicit HtmlTableReader(std::string_view html, size_t offset = 0, bool endsAtRow = false);
+    /// Reads the text `source` gives, a chunk at a time as the rows need it: only a chunk and a
+    /// row (or markup) that runs on past it are held, and the rows read are the same whatever
+    /// the chunks' size.
+    HtmlTableReader(ByteSource source, HtmlReading how);
+    /// Reads `html`, in memory already, in place (`checkUtf8` as in HtmlReading).
+    explicit HtmlTableReader(std::string_view html, bool checkUtf8 = false);
 
-    /// Reads another text, as the constructor (a text read piece by piece: each piece cut where
-    /// a row starts). Clears what sawNonAsciiText(), endedInMarkup() and quoteLeftOpen() tell.
-    void reset(std::string_view html, size_t offset, bool endsAtRow);
-
-    /// Reads the next row; false when the text holds no further row.
+    /// Reads the next row; false when the text holds no further row, or the reading stopped
+    /// (end() tells why).
     bool nextRow();
 
     int cellCount() const { return int(m_cells.size()); }
@@ -28,24 +55,18 @@ public:
     std::string_view cell(int index) const
     {
         const CellRef &c = m_cells[size_t(index)];
-        return c.inScratch ? std::string_view(m_scratch).substr(c.begin, c.length)
-                           : m_text.substr(c.begin, c.length);
+        return std::string_view((c.inScratch ? m_scratch.data() : m_text.data()) + c.begin,
+                                c.length);
     }
     /// False when cell `index` surely holds no blank (a quick test before removing blanks).
     bool cellMayHaveBlank(int index) const { return m_cells[size_t(index)].mayHaveBlank; }
-    /// True when some cell's text held a byte outside ASCII: only then does the charset of
-    /// the text matter for what the cells read.
-    bool sawNonAsciiText() const { return m_nonAsciiText; }
     /// False when the text ended inside the row: it may have been cut short there.
     bool rowClosed() const { return m_rowClosed; }
-    /// 1-based line of the text on which the current row starts (counted when asked).
+    /// 1-based line of the text on which the current row starts (counted when asked; the lines
+    /// of the chunks already read are counted as they are let go).
     int rowLine() const;
-    /// True when the text ended inside a tag, a comment or a script or style element.
-    bool endedInMarkup() const { return m_endedInMarkup; }
-    /// True when a tag held a quoted attribute value that the text never closes; its quote was
-    /// read as a plain character. In the first part of a longer text the value may close later,
-    /// so the part may read differently from the whole.
-    bool quoteLeftOpen() const { return m_quoteLeftOpen; }
+    /// Why nextRow() returned false.
+    ReadEnd end() const { return m_end; }
 
 private:
     struct CellRef {
@@ -54,12 +75,15 @@ private:
         bool inScratch = false;
         bool mayHaveBlank = true;
     };
-    // A piece of a cell's text: bytes of the source, or one blank (a <br>) when begin == npos.
+    // A part of a cell's text: bytes of the source, or one blank (a <br>) when begin == npos.
     struct Segment {
         size_t begin;
         size_t end;
     };
 
+    bool readRow();
+    bool takeChunk();
+    void checkUtf8(size_t end, bool last);
     void closeCell();
     void readPlainCells();
     void addSegment(size_t begin, size_t end)
@@ -71,23 +95,20 @@ private:
     }
     size_t tagEnd(size_t from);
     size_t skipRawText(size_t from, std::string_view name);
-    size_t endOfMarkup(size_t position)
-    {
-        if (position != std::string_view::npos)
-            return position;
-        m_endedInMarkup = true;
-        return m_text.size();
-    }
     void appendCleanText();
 
-    std::string_view m_text;
-    size_t m_pos;
+    ByteSource m_source;
+    HtmlReading m_how;
+    LargeArray<char> m_chunks;   // the text from the first byte not yet done with
+    std::string_view m_text;     // the text held: all of it, or what m_chunks holds
+    bool m_textComplete = false; // m_text runs to the end of the text
+    uint64_t m_taken = 0;        // bytes taken from the source
+    ReadEnd m_end = ReadEnd::TextEnded;
+    bool m_validUtf8 = true; // the bytes let go so far are valid UTF-8 (when checked)
+    size_t m_pos = 0;
     size_t m_rowStart = 0;
     bool m_rowClosed = false;
     bool m_cellOpen = false;
-    bool m_endsAtRow;
-    bool m_endedInMarkup = false;
-    bool m_quoteLeftOpen = false;
     mutable size_t m_countedTo = 0; // rowLine() counts on from here
     mutable int m_countedLines = 1;
     std::vector<CellRef> m_cells;
@@ -95,23 +116,7 @@ private:
     size_t m_segmentCount = 0;
     bool m_textNeedsCleaning = false; // the cell's text may differ from its bytes
     bool m_textHasBlank = false;
-    bool m_nonAsciiText = false;
+    bool m_nonAsciiText = false;     // some cell's text held a byte outside ASCII
     std::vector<Segment> m_segments; // the cell's segments after the first
     std::string m_scratch;
 };
-
-/// True when a row start tag (<tr> or <tr with attributes) begins at `text[at]`.
-bool IsRowStart(std::string_view text, size_t at);
-
-/// The position of the first row start tag (<tr>) at or after `from`, or npos. Only a place to
-/// cut a text for reading it in parts: the tag may lie inside a comment or a script.
-size_t NextRowStart(std::string_view text, size_t from);
-
-/// True when `text` (UTF-8, or bytes of an ASCII-compatible code page) begins like an HTML
-/// document: after white space, a tag, and one of <html>, <!DOCTYPE html>, <head>, <body> or
-/// <table> within its first 4 KB.
-bool LooksLikeHtml(std::string_view text);
-
-/// The character set that a <meta charset> or <meta http-equiv="Content-Type" content="...;
-/// charset=..."> tag in the first 64 KB of `bytes` declares, lower-cased; empty when none does.
-std::string DeclaredCharset(std::string_view bytes);

@@ -1,10 +1,12 @@
-// Splitting semicolon statement text into the table's rows and cells, in place.
-#include "semicolonformat.h"
+// Splitting semicolon statement text into the table's rows and cells, in place; the check of
+// its head; writing a table back in the format.
+#include "formats/semicolonformat.h"
 
 #include "statement/cellerror.h"
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -153,13 +155,35 @@ StatementTable ReadSemicolonText(std::string_view utf8)
     return ReadSemicolonText(std::move(bytes));
 }
 
-QStringList StatementHeaderCells()
+QString CheckSemicolonHead(std::string_view utf8)
 {
-    return {QStringLiteral("Ticket"),     QStringLiteral("Open Date"),  QStringLiteral("Open Time"),
-            QStringLiteral("Type"),       QStringLiteral("Size"),       QStringLiteral("Item"),
-            QStringLiteral("Price"),      QStringLiteral("S / L"),      QStringLiteral("T / P"),
-            QStringLiteral("Close Date"), QStringLiteral("Close Time"), QStringLiteral("Price"),
-            QStringLiteral("Swap"),       QStringLiteral("Profit")};
+    constexpr size_t kHeadBytes = 64 * 1024;
+    constexpr int kHeadLines = 10;
+    if (utf8.empty())
+        return QStringLiteral("это не выписка: файл пуст");
+    if (utf8.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return QStringLiteral("это не выписка: в файле только пустые строки");
+    const std::string_view head = utf8.substr(0, std::min(utf8.size(), kHeadBytes));
+    bool separator = false;
+    int lines = 0;
+    for (size_t at = 0; at < head.size() && lines < kHeadLines;) {
+        size_t end = head.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            end = head.size();
+        const std::string_view line = head.substr(at, end - at);
+        at = end + 1;
+        if (line.find_first_not_of(" \t") == std::string_view::npos)
+            continue;
+        ++lines;
+        if (line.find('\0') != std::string_view::npos)
+            return QStringLiteral("это не выписка: в начале файла есть нулевые байты — похоже на "
+                                  "двоичный файл (картинку, архив, программу)");
+        separator = separator || line.find(';') != std::string_view::npos;
+    }
+    if (!separator)
+        return QStringLiteral("это не выписка: в первых строках файла нет ни одного разделителя "
+                              "«;»");
+    return QString();
 }
 
 namespace {

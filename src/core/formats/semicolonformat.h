@@ -1,11 +1,10 @@
 // The semicolon statement format: one order per line, every field ended by ";".
 #pragma once
 
-#include "formats/statementimport.h"
+#include "formats/textencoding.h"
 #include "statement/statementtable.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <string_view>
 
@@ -16,9 +15,11 @@
 StatementTable ReadSemicolonText(LargeArray<char> text, size_t offset = 0);
 StatementTable ReadSemicolonText(std::string_view utf8);
 
-/// The header line of a semicolon statement as the 14 cells of row 0 ("Ticket", "Open Date",
-/// ..., "Profit"); other formats give their tables the same header.
-QStringList StatementHeaderCells();
+/// Why decoded semicolon text (UTF-8) is not a statement, or an empty text when it may be one.
+/// Only the head is looked at — the first 10 lines that are not blank, at most the first 64 KiB:
+/// it must hold at least one ";" and no NUL character. A text with nothing or only blank lines
+/// (spaces, tabs, line breaks) is refused too. A NUL further on stays in its cell.
+QString CheckSemicolonHead(std::string_view utf8);
 
 /// Writes `table` to `path` in the semicolon format — the header row first, every cell followed
 /// by ";", lines ended by CRLF — so that importing the file gives the same cells. `encoding` is

@@ -13,6 +13,15 @@ QString ColumnName(int column)
                                                                 : QString();
 }
 
+QStringList StatementHeaderCells()
+{
+    return {QStringLiteral("Ticket"),     QStringLiteral("Open Date"),  QStringLiteral("Open Time"),
+            QStringLiteral("Type"),       QStringLiteral("Size"),       QStringLiteral("Item"),
+            QStringLiteral("Price"),      QStringLiteral("S / L"),      QStringLiteral("T / P"),
+            QStringLiteral("Close Date"), QStringLiteral("Close Time"), QStringLiteral("Price"),
+            QStringLiteral("Swap"),       QStringLiteral("Profit")};
+}
+
 StatementTable::StatementTable()
 {
     StatementTableBuilder builder;
@@ -149,37 +158,6 @@ void StatementTableBuilder::addRow(const std::string_view *cells, int count)
         ends[c] = offset;
         offset += 1;
     }
-}
-
-void StatementTableBuilder::append(StatementTableBuilder &&other)
-{
-    if (m_rowStart.empty()) {
-        // Nothing to shift: take the other's storage as it is.
-        m_buffer = std::exchange(other.m_buffer, {});
-        m_rowStart = std::exchange(other.m_rowStart, {});
-        m_cellEnd = std::exchange(other.m_cellEnd, {});
-        return;
-    }
-    appendRows(other, 0, other.rowCount());
-    other = StatementTableBuilder();
-}
-
-void StatementTableBuilder::appendRows(const StatementTableBuilder &other, size_t rowBegin,
-                                       size_t rowEnd)
-{
-    if (rowBegin >= rowEnd)
-        return;
-    // The rows lie one after the other in the other's buffer.
-    const uint64_t from = other.m_rowStart[rowBegin];
-    const uint64_t to =
-        rowEnd < other.m_rowStart.size() ? other.m_rowStart[rowEnd] : other.m_buffer.size();
-    const uint64_t base = m_buffer.size();
-    m_buffer.append(other.m_buffer.data() + from, size_t(to - from));
-    m_rowStart.reserve(m_rowStart.size() + (rowEnd - rowBegin));
-    for (size_t r = rowBegin; r < rowEnd; ++r)
-        m_rowStart.push_back(other.m_rowStart[r] - from + base);
-    m_cellEnd.append(other.m_cellEnd.data() + rowBegin * StatementTable::kColumnCount,
-                     (rowEnd - rowBegin) * StatementTable::kColumnCount);
 }
 
 StatementTable StatementTableBuilder::finish()

@@ -36,6 +36,10 @@ inline QString ColumnName(Column column)
     return ColumnName(int(column));
 }
 
+/// The header line of a semicolon statement as the 14 cells of row 0 ("Ticket", "Open Date",
+/// ..., "Profit"); other formats give their tables the same header.
+QStringList StatementHeaderCells();
+
 /// The imported statement as text cells. All rows live in one UTF-8 buffer in their file form
 /// (each field followed by one separator byte), with 14 end offsets per row; an edit appends a
 /// new copy of its row to the buffer. So a table costs about its file size plus 64 bytes a row.
@@ -90,11 +94,6 @@ public:
     /// Appends one row; cells past the 14th are dropped, missing ones are empty.
     void addRow(const QStringList &cells);
     void addRow(const std::string_view *cells, int count);
-    size_t rowCount() const { return m_rowStart.size(); }
-    /// Appends the rows of `other` after these; `other` is left empty.
-    void append(StatementTableBuilder &&other);
-    /// Appends a copy of rows [rowBegin, rowEnd) of `other` after these.
-    void appendRows(const StatementTableBuilder &other, size_t rowBegin, size_t rowEnd);
     /// The table of the rows added (one empty row when none was); the builder is left empty.
     StatementTable finish();
 

@@ -9,8 +9,6 @@
 #include "orderlistmodel.h"
 #include "pagesize.h"
 #include "resultgridmodel.h"
-#include "statement/formatmoney.h"
-#include "statement/symbollist.h"
 #include "statement/tradereadout.h"
 
 #include <QChart>
@@ -74,18 +72,10 @@ bool PairsTab::calculate()
     if (showError(result.error))
         return false;
     m_result = std::move(result);
-    // The rows behind each curve's points, for the text under the pointer: a pair's point j is
-    // its j-th row in table order.
-    const StatementTable &table = orders()->table();
-    const SymbolList symbols = SymbolList::BuildSymbolList(table);
-    m_curveRows.assign(m_result.curves.size(), {});
-    for (size_t i = 0; i < m_curveRows.size(); ++i)
-        m_curveRows[i].reserve(m_result.curves[i].values.size());
-    for (int r = 1; r < table.rowCount(); ++r) {
-        const size_t k = size_t(symbols.indexOfRow(r));
-        if (k >= 1 && k <= m_curveRows.size())
-            m_curveRows[k - 1].push_back(r);
-    }
+    for (size_t i = 0; i < m_labels.size(); ++i)
+        m_labels[i] = i < m_result.curves.size()
+                          ? PointLabels(orders()->table(), m_result.curves[i].points)
+                          : PointLabels();
     m_pairGridModel->setGrid(m_result.grid, m_result.shades);
     QLegend *legend = m_profitChart->chart()->legend();
     for (int i = 0; i < kPairCurveCount; ++i) {
@@ -94,7 +84,7 @@ bool PairsTab::calculate()
         // Series without a pair keep their earlier title and stay empty, out of the legend.
         if (drawn)
             series->setName(m_result.curves[size_t(i)].title);
-        SetSeriesPoints(series, drawn ? m_result.curves[size_t(i)].values : std::vector<double>());
+        SetSeriesPoints(series, curveValues(i));
         legend->markers(series).constFirst()->setVisible(drawn);
     }
     FitAxes(m_profitChart);
@@ -104,26 +94,25 @@ bool PairsTab::calculate()
 const std::vector<double> &PairsTab::curveValues(int i) const
 {
     static const std::vector<double> none;
-    return size_t(i) < m_result.curves.size() ? m_result.curves[size_t(i)].values : none;
+    return size_t(i) < m_result.curves.size() ? m_result.curves[size_t(i)].points.values : none;
 }
 
 QString PairsTab::pointText(int curve, int index) const
 {
-    const std::vector<double> &values = curveValues(curve);
-    if (index < 0 || size_t(index) >= values.size() || size_t(curve) >= m_curveRows.size() ||
-        size_t(index) >= m_curveRows[size_t(curve)].size())
+    if (size_t(curve) >= m_result.curves.size() || index < 0 ||
+        size_t(index) >= m_labels[size_t(curve)].size())
         return QString();
-    const StatementTable &table = orders()->table();
-    const int row = m_curveRows[size_t(curve)][size_t(index)];
-    const QString ticket = row < table.rowCount() ? table.cell(row, Column::Ticket) : QString();
-    return m_result.curves[size_t(curve)].title + QStringLiteral("   ") +
-           TradePointText(table, ticket, row, values[size_t(index)], orders()->decimalSeparator());
+    const PairCurve &pair = m_result.curves[size_t(curve)];
+    return pair.title + QStringLiteral("   ") +
+           TradePointText(orders()->table(), m_labels[size_t(curve)].at(size_t(index)),
+                          pair.points.rows[size_t(index)], pair.points.values[size_t(index)],
+                          orders()->decimalSeparator());
 }
 
 void PairsTab::reset()
 {
     m_result = PairsResult();
-    m_curveRows.clear();
+    m_labels.fill(PointLabels());
     m_pairGridModel->setGrid({PairsGridHeader()});
     QLegend *legend = m_profitChart->chart()->legend();
     for (QLineSeries *series : std::as_const(m_pairCurves)) {

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <array>
+
 class ExplorableChartView;
 class QLineSeries;
 class QTableView;
@@ -32,8 +34,8 @@ private:
 
     ExplorableChartView *m_profitChart; // Chart1
     QList<QLineSeries *> m_pairCurves;
-    std::vector<std::vector<int>> m_curveRows; // the statement row of each curve point
-    QTableView *m_pairGrid;                    // st2
+    std::array<PointLabels, kPairCurveCount> m_labels; // the tickets of each curve's points
+    QTableView *m_pairGrid;                            // st2
     ResultGridModel *m_pairGridModel;
     PairsResult m_result;
 };

@@ -72,28 +72,29 @@ SummaryTab::SummaryTab(OrderListModel *orders, const StatementBalanceField *init
     auto *layout = new AnchorLayout(this, kPageSize);
 
     // The captions are fixed; the values fill in with each press.
-    const std::vector<SummaryLine> lines = SummaryLayout(SummaryTexts());
+    const std::vector<Figure> figures = SummaryFigureTexts(nullptr, orders->decimalSeparator());
+    const std::vector<FigureLine> &lines = SummaryLayout();
     for (size_t line = 0; line < lines.size(); ++line) {
         const int top = kTop + int(line) * kLineHeight;
-        if (!lines[line].lead.isEmpty()) {
-            auto *lead = new QLabel(lines[line].lead, this);
+        if (lines[line].lead) {
+            auto *lead = new QLabel(QString::fromUtf8(lines[line].lead), this);
             lead->setGeometry(kPlaces[0].captionLeft, top,
                               kPlaces[0].captionWidth + kPlaces[0].valueWidth, kLineHeight);
             QFont bold = lead->font();
             bold.setBold(true);
             lead->setFont(bold);
         }
-        for (size_t i = 0; i < lines[line].items.size(); ++i) {
-            const SummaryItem &item = lines[line].items[i];
-            if (item.caption.isEmpty())
+        for (size_t i = 0; i < lines[line].keys.size(); ++i) {
+            const Figure *figure = FindFigure(figures, lines[line].keys[i]);
+            if (!figure)
                 continue;
-            auto *caption = new QLabel(item.caption + QLatin1Char(':'), this);
+            auto *caption = new QLabel(figure->caption + QLatin1Char(':'), this);
             caption->setGeometry(kPlaces[i].captionLeft, top, kPlaces[i].captionWidth, kLineHeight);
             auto *value = new QLabel(this);
-            value->setObjectName(QString::fromLatin1(item.name));
+            value->setObjectName(QString::fromLatin1(figure->key()));
             value->setGeometry(kPlaces[i].valueLeft, top, kPlaces[i].valueWidth, kLineHeight);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_values.push_back(value);
+            m_values.emplace_back(figure->key(), value);
         }
     }
 
@@ -160,8 +161,8 @@ void SummaryTab::reset()
     m_result = AccountSummaryResult();
     m_firstDrawn = 0;
     m_balanceValues.clear();
-    for (QLabel *value : m_values)
-        value->clear();
+    for (const auto &entry : m_values)
+        entry.second->clear();
     for (QLineSeries *series : {m_terminalCurve, m_peakEdge, m_balanceEdge})
         series->clear();
     m_balanceChart->showCurves();
@@ -170,11 +171,8 @@ void SummaryTab::reset()
 void SummaryTab::show(AccountSummaryResult result)
 {
     m_result = std::move(result);
-    size_t next = 0;
-    for (const SummaryLine &line : SummaryLayout(m_result.texts))
-        for (const SummaryItem &item : line.items)
-            if (!item.caption.isEmpty())
-                m_values[next++]->setText(item.value);
+    for (const auto &[key, value] : m_values)
+        value->setText(FindFigure(m_result.texts, key)->shown());
     drawCurves();
 }
 

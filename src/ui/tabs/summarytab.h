@@ -4,6 +4,7 @@
 #include "analysis/accountsummary.h"
 #include "tabs/analysistab.h"
 
+#include <utility>
 #include <vector>
 
 class QAreaSeries;
@@ -38,7 +39,8 @@ private:
     QString pointText(int index) const;
 
     const StatementBalanceField *m_initialBalance;
-    std::vector<QLabel *> m_values;      // one per figure of SummaryLayout, line by line
+    /// The value label of each figure of SummaryLayout, line by line, with the figure's key.
+    std::vector<std::pair<const char *, QLabel *>> m_values;
     ExplorableChartView *m_balanceChart; // Chart12
     QLineSeries *m_balanceCurve;
     QLineSeries *m_terminalCurve;

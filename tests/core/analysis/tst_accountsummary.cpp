@@ -20,7 +20,9 @@ private Q_SLOTS:
     void reportTextsOfStatement01();
     void runs_data();
     void runs();
+    void closeTimeOrder_data();
     void closeTimeOrder();
+    void layoutPlacesEveryFigureOnce();
     void trueDrawdownWithLaterDepositAndWithdrawal();
     void peakNotAboveZero();
     void errors_data();
@@ -46,65 +48,64 @@ QStringList printedParts(const QString &printed)
     return parts;
 }
 
-// One figure as the summary computed it: the numbers in the printed order, and the texts.
-struct Computed {
-    std::vector<double> values;
-    QStringList texts;
-};
-
-Computed computedFigure(const QString &key, const AccountSummaryResult &r)
+// The texts of the summary's numbers with these report keys.
+QStringList textsOf(const AccountSummaryResult &r, std::initializer_list<const char *> keys)
 {
-    const SummaryFigures &f = r.figures;
-    const SummaryTexts &t = r.texts;
-    const double won = f.trades ? 100.0 * f.profitTrades / f.trades : 0.0;
-    const double lost = f.trades ? 100.0 * f.lossTrades / f.trades : 0.0;
-    const double shortWon = f.shortPositions ? 100.0 * f.shortWon / f.shortPositions : 0.0;
-    const double longWon = f.longPositions ? 100.0 * f.longWon / f.longPositions : 0.0;
-    const std::map<QString, Computed> figures{
-        {"Gross Profit", {{f.grossProfit}, {t.grossProfit}}},
-        {"Gross Loss", {{f.grossLoss}, {t.grossLoss}}},
-        {"Total Net Profit", {{f.netProfit}, {t.netProfit}}},
-        {"Profit Factor", {{f.profitFactor.value_or(NAN)}, {t.profitFactor}}},
-        {"Expected Payoff", {{f.expectedPayoff}, {t.expectedPayoff}}},
-        {"Absolute Drawdown", {{f.absoluteDrawdown}, {t.absoluteDrawdown}}},
-        {"Maximal Drawdown",
-         {{f.maximalDrawdown, f.maximalDrawdownPercent},
-          {t.maximalDrawdown, t.maximalDrawdownPercent}}},
-        {"Relative Drawdown",
-         {{f.relativeDrawdownPercent, f.relativeDrawdown},
-          {t.relativeDrawdownPercent, t.relativeDrawdown}}},
-        {"Total Trades", {{double(f.trades)}, {t.trades}}},
-        {"Short Positions (won %)",
-         {{double(f.shortPositions), shortWon}, {t.shortPositions, t.shortWonPercent}}},
-        {"Long Positions (won %)",
-         {{double(f.longPositions), longWon}, {t.longPositions, t.longWonPercent}}},
-        {"Profit Trades (% of total)",
-         {{double(f.profitTrades), won}, {t.profitTrades, t.profitTradesPercent}}},
-        {"Loss trades (% of total)",
-         {{double(f.lossTrades), lost}, {t.lossTrades, t.lossTradesPercent}}},
-        {"Largest profit trade", {{f.largestProfitTrade}, {t.largestProfitTrade}}},
-        {"Largest loss trade", {{f.largestLossTrade}, {t.largestLossTrade}}},
-        {"Average profit trade", {{f.averageProfitTrade}, {t.averageProfitTrade}}},
-        {"Average loss trade", {{f.averageLossTrade}, {t.averageLossTrade}}},
-        {"Maximum consecutive wins ($)",
-         {{double(f.maxConsecutiveWins), f.maxConsecutiveWinsMoney},
-          {t.maxConsecutiveWins, t.maxConsecutiveWinsMoney}}},
-        {"Maximum consecutive losses ($)",
-         {{double(f.maxConsecutiveLosses), f.maxConsecutiveLossesMoney},
-          {t.maxConsecutiveLosses, t.maxConsecutiveLossesMoney}}},
-        {"Maximal consecutive profit (count)",
-         {{f.maximalConsecutiveProfit, double(f.maximalConsecutiveProfitCount)},
-          {t.maximalConsecutiveProfit, t.maximalConsecutiveProfitCount}}},
-        {"Maximal consecutive loss (count)",
-         {{f.maximalConsecutiveLoss, double(f.maximalConsecutiveLossCount)},
-          {t.maximalConsecutiveLoss, t.maximalConsecutiveLossCount}}},
-        {"Average consecutive wins",
-         {{double(f.averageConsecutiveWins)}, {t.averageConsecutiveWins}}},
-        {"Average consecutive losses",
-         {{double(f.averageConsecutiveLosses)}, {t.averageConsecutiveLosses}}},
+    QStringList texts;
+    for (const char *key : keys)
+        texts.append(FigureText(r.texts, key));
+    return texts;
+}
+
+// The texts of all the summary's numbers, in the report's order.
+QStringList allTexts(const AccountSummaryResult &r)
+{
+    QStringList texts;
+    for (const Figure &figure : r.texts)
+        for (const FigureNumber &number : figure.numbers)
+            texts.append(number.text);
+    return texts;
+}
+
+// The statement row of each point of the balance curve (-1: the start or a money row).
+std::vector<int> curveRows(const AccountSummaryResult &r)
+{
+    std::vector<int> rows;
+    for (const BalancePoint &p : r.curve)
+        rows.push_back(p.row);
+    return rows;
+}
+
+// The summary's figure for a figure of the terminal's Details block, by its English caption.
+const Figure *figureOfDetail(const QString &caption, const AccountSummaryResult &r)
+{
+    static const std::map<QString, const char *> keys{
+        {"Gross Profit", "gross_profit"},
+        {"Gross Loss", "gross_loss"},
+        {"Total Net Profit", "net_profit"},
+        {"Profit Factor", "profit_factor"},
+        {"Expected Payoff", "expected_payoff"},
+        {"Absolute Drawdown", "absolute_drawdown"},
+        {"Maximal Drawdown", "maximal_drawdown"},
+        {"Relative Drawdown", "relative_drawdown_percent"},
+        {"Total Trades", "trades"},
+        {"Short Positions (won %)", "short_positions"},
+        {"Long Positions (won %)", "long_positions"},
+        {"Profit Trades (% of total)", "profit_trades"},
+        {"Loss trades (% of total)", "loss_trades"},
+        {"Largest profit trade", "largest_profit_trade"},
+        {"Largest loss trade", "largest_loss_trade"},
+        {"Average profit trade", "average_profit_trade"},
+        {"Average loss trade", "average_loss_trade"},
+        {"Maximum consecutive wins ($)", "max_consecutive_wins"},
+        {"Maximum consecutive losses ($)", "max_consecutive_losses"},
+        {"Maximal consecutive profit (count)", "maximal_consecutive_profit"},
+        {"Maximal consecutive loss (count)", "maximal_consecutive_loss"},
+        {"Average consecutive wins", "average_consecutive_wins"},
+        {"Average consecutive losses", "average_consecutive_losses"},
     };
-    const auto it = figures.find(key);
-    return it == figures.end() ? Computed{} : it->second;
+    const auto it = keys.find(caption);
+    return it == keys.end() ? nullptr : FindFigure(r.texts, it->second);
 }
 
 AccountSummaryResult summaryOfFile(const QString &file, const QChar separator = QLatin1Char('.'))
@@ -155,24 +156,25 @@ void TestAccountSummary::realStatements()
         const QString key = it.key();
         const QString printed = it.value().toObject().value(QStringLiteral("printed")).toString();
         const QStringList parts = printedParts(printed);
-        const Computed computed = computedFigure(key, result);
-        QVERIFY2(int(computed.values.size()) == parts.size(),
+        const Figure *figure = figureOfDetail(key, result);
+        QVERIFY2(figure && int(figure->numbers.size()) == parts.size(),
                  qPrintable(file + QLatin1String(": ") + key));
         for (int i = 0; i < parts.size(); ++i) {
+            const FigureNumber &number = figure->numbers[size_t(i)];
             const QString where = QStringLiteral("%1: %2 printed «%3», computed %4 / «%5»")
                                       .arg(file, key, printed)
-                                      .arg(computed.values[size_t(i)], 0, 'f', 6)
-                                      .arg(computed.texts[i]);
+                                      .arg(number.value.value_or(NAN), 0, 'f', 6)
+                                      .arg(number.text);
             if (parts[i].isEmpty()) { // Profit Factor without a loss
-                QVERIFY2(std::isnan(computed.values[size_t(i)]) && computed.texts[i].isEmpty(),
-                         qPrintable(where));
+                QVERIFY2(!number.value && number.text.isEmpty(), qPrintable(where));
                 continue;
             }
+            QVERIFY2(number.value, qPrintable(where));
             const double value = parts[i].toDouble();
             // Within the printed rounding; our own texts round once more, to 2 decimals.
             const double tolerance = 0.5 * std::pow(10.0, -PrintedDecimals(parts[i])) + 1e-7;
-            QVERIFY2(std::fabs(computed.values[size_t(i)] - value) <= tolerance, qPrintable(where));
-            QVERIFY2(std::fabs(computed.texts[i].toDouble() - value) <= tolerance + 0.005,
+            QVERIFY2(std::fabs(*number.value - value) <= tolerance, qPrintable(where));
+            QVERIFY2(std::fabs(number.text.toDouble() - value) <= tolerance + 0.005,
                      qPrintable(where));
         }
     }
@@ -200,11 +202,11 @@ void TestAccountSummary::realStatements()
     for (const QJsonValue &row : expected.value(QStringLiteral("balance_rows")).toArray())
         moneyLater = moneyLater || row.toArray().at(1).toString() >= firstClose;
     if (!moneyLater) {
-        const SummaryTexts &t = result.texts;
-        QCOMPARE((QStringList{t.accountMaximalDrawdown, t.accountMaximalDrawdownPercent,
-                              t.accountRelativeDrawdownPercent, t.accountRelativeDrawdown}),
-                 (QStringList{t.maximalDrawdown, t.maximalDrawdownPercent,
-                              t.relativeDrawdownPercent, t.relativeDrawdown}));
+        QCOMPARE(
+            textsOf(result, {"account_maximal_drawdown", "account_maximal_drawdown_percent",
+                             "account_relative_drawdown_percent", "account_relative_drawdown"}),
+            textsOf(result, {"maximal_drawdown", "maximal_drawdown_percent",
+                             "relative_drawdown_percent", "relative_drawdown"}));
     }
 }
 
@@ -212,48 +214,8 @@ void TestAccountSummary::reportTextsOfStatement01()
 {
     const AccountSummaryResult r =
         summaryOfFile(QStringLiteral("statement-01.htm"), QLatin1Char(','));
-    const SummaryTexts &t = r.texts;
-    const QStringList texts{t.trades,
-                            t.grossProfit,
-                            t.grossLoss,
-                            t.netProfit,
-                            t.profitFactor,
-                            t.expectedPayoff,
-                            t.absoluteDrawdown,
-                            t.maximalDrawdown,
-                            t.maximalDrawdownPercent,
-                            t.relativeDrawdownPercent,
-                            t.relativeDrawdown,
-                            t.shortPositions,
-                            t.shortWonPercent,
-                            t.longPositions,
-                            t.longWonPercent,
-                            t.profitTrades,
-                            t.profitTradesPercent,
-                            t.lossTrades,
-                            t.lossTradesPercent,
-                            t.largestProfitTrade,
-                            t.largestLossTrade,
-                            t.averageProfitTrade,
-                            t.averageLossTrade,
-                            t.maxConsecutiveWins,
-                            t.maxConsecutiveWinsMoney,
-                            t.maxConsecutiveLosses,
-                            t.maxConsecutiveLossesMoney,
-                            t.maximalConsecutiveProfit,
-                            t.maximalConsecutiveProfitCount,
-                            t.maximalConsecutiveLoss,
-                            t.maximalConsecutiveLossCount,
-                            t.averageConsecutiveWins,
-                            t.averageConsecutiveLosses,
-                            t.initialDeposit,
-                            t.deposits,
-                            t.withdrawals,
-                            t.credit,
-                            t.accountMaximalDrawdown,
-                            t.accountMaximalDrawdownPercent,
-                            t.accountRelativeDrawdownPercent,
-                            t.accountRelativeDrawdown};
+    // Every number of the report's summary, in its order.
+    const QStringList texts = allTexts(r);
     // The terminal's own figures, and the same for the account: its one deposit precedes every
     // trade.
     const QStringList expected{"10",    "81,94",  "36,20", "45,74", "2,26",  "4,57",    "8,56",
@@ -304,40 +266,72 @@ void TestAccountSummary::runs()
         orders.push_back(Trade(QStringLiteral("EURUSD"), r));
     const AccountSummaryResult result = CalculateAccountSummary(TableOf(orders), SummarySettings{});
     QVERIFY(!result.error);
-    const SummaryTexts &t = result.texts;
-    QCOMPARE(
-        (QStringList{t.maxConsecutiveWins, t.maxConsecutiveWinsMoney, t.maximalConsecutiveProfit,
-                     t.maximalConsecutiveProfitCount, t.averageConsecutiveWins}),
-        wins);
-    QCOMPARE(
-        (QStringList{t.maxConsecutiveLosses, t.maxConsecutiveLossesMoney, t.maximalConsecutiveLoss,
-                     t.maximalConsecutiveLossCount, t.averageConsecutiveLosses}),
-        losses);
+    QCOMPARE(textsOf(result, {"max_consecutive_wins", "max_consecutive_wins_money",
+                              "maximal_consecutive_profit", "maximal_consecutive_profit_count",
+                              "average_consecutive_wins"}),
+             wins);
+    QCOMPARE(textsOf(result, {"max_consecutive_losses", "max_consecutive_losses_money",
+                              "maximal_consecutive_loss", "maximal_consecutive_loss_count",
+                              "average_consecutive_losses"}),
+             losses);
+}
+
+void TestAccountSummary::closeTimeOrder_data()
+{
+    QTest::addColumn<QStringList>("closes"); // in table order, rows 1, 2, ...
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<std::vector<int>>("rows"); // of the balance curve's points
+    // maximal drawdown and percent, absolute drawdown, maximum consecutive losses and money
+    QTest::addColumn<QStringList>("figures");
+    // The runs and the drawdown follow the close times, from 100: 100, 99, 109, 104, 84, 114,
+    // the fall from 109 to 84.
+    QTest::newRow("listed newest first, two trades closing at the same second in table order")
+        << QStringList{"2024.01.05 10:00:00", "2024.01.03 09:00:00", "2024.01.03 09:00:00",
+                       "2024.01.02 12:00:00", "2024.01.01 12:00:00"}
+        << QStringList{"30", "-5", "-20", "10", "-1"} << std::vector<int>{-1, 5, 4, 2, 3, 1}
+        << QStringList{"25.00", "22.94", "16.00", "2", "-25.00"};
+    QTest::newRow("times written otherwise take their place as texts, equal ones in table order")
+        << QStringList{"2024.01.02 9:00:00", "2024.01.02 10:00:00", "2024.01.1 00:00:00",
+                       "2024.01.02 09:00:00", "2024.01.02 9:00:00"}
+        << QStringList{"-1", "-2", "-3", "4", "-5"} << std::vector<int>{-1, 4, 2, 1, 5, 3}
+        << QStringList{"11.00", "10.58", "7.00", "4", "-11.00"};
 }
 
 void TestAccountSummary::closeTimeOrder()
 {
-    // Listed newest first, and two trades closing at the same second in table order: the runs and
-    // the drawdown follow the close times, equal times keep the listing.
-    const StatementTable table = tradesClosingAt({{"2024.01.05 10:00:00", "30"},
-                                                  {"2024.01.03 09:00:00", "-5"},
-                                                  {"2024.01.03 09:00:00", "-20"},
-                                                  {"2024.01.02 12:00:00", "10"},
-                                                  {"2024.01.01 12:00:00", "-1"}});
+    QFETCH(QStringList, closes);
+    QFETCH(QStringList, results);
+    QFETCH(std::vector<int>, rows);
+    QFETCH(QStringList, figures);
+    std::vector<std::pair<QString, QString>> trades;
+    for (int i = 0; i < closes.size(); ++i)
+        trades.emplace_back(closes[i], results[i]);
     SummarySettings settings;
     settings.initialBalance = QStringLiteral("100");
-    const AccountSummaryResult r = CalculateAccountSummary(table, settings);
+    const AccountSummaryResult r = CalculateAccountSummary(tradesClosingAt(trades), settings);
     QVERIFY(!r.error);
-    // Balance: 100, 99, 109, 104, 84, 114: the fall from 109 to 84.
-    QCOMPARE(r.texts.maximalDrawdown, QStringLiteral("25.00"));
-    QCOMPARE(r.texts.maximalDrawdownPercent, QStringLiteral("22.94"));
-    QCOMPARE(r.texts.absoluteDrawdown, QStringLiteral("16.00"));
-    QCOMPARE(r.texts.maxConsecutiveLosses, QStringLiteral("2"));
-    QCOMPARE(r.texts.maxConsecutiveLossesMoney, QStringLiteral("-25.00"));
-    std::vector<int> rows;
-    for (const BalancePoint &p : r.curve)
-        rows.push_back(p.row);
-    QCOMPARE(rows, (std::vector<int>{-1, 5, 4, 2, 3, 1}));
+    QCOMPARE(curveRows(r), rows);
+    QCOMPARE(textsOf(r, {"maximal_drawdown", "maximal_drawdown_percent", "absolute_drawdown",
+                         "max_consecutive_losses", "max_consecutive_losses_money"}),
+             figures);
+}
+
+void TestAccountSummary::layoutPlacesEveryFigureOnce()
+{
+    const std::vector<Figure> figures = SummaryFigureTexts(nullptr, QLatin1Char('.'));
+    QStringList placed;
+    for (const FigureLine &line : SummaryLayout())
+        for (const char *key : line.keys)
+            if (key) {
+                QVERIFY2(FindFigure(figures, key), key);
+                placed.append(QString::fromLatin1(key));
+            }
+    QStringList all;
+    for (const Figure &figure : figures)
+        all.append(QString::fromLatin1(figure.key()));
+    placed.sort();
+    all.sort();
+    QCOMPARE(placed, all);
 }
 
 void TestAccountSummary::trueDrawdownWithLaterDepositAndWithdrawal()
@@ -358,19 +352,18 @@ void TestAccountSummary::trueDrawdownWithLaterDepositAndWithdrawal()
         {BalanceOperation::Balance, "5", "2024.01.10 09:00:00", -1765, "Withdrawal"}};
     const AccountSummaryResult r = CalculateAccountSummary(table, settings);
     QVERIFY(!r.error);
-    const SummaryTexts &t = r.texts;
     // The terminal's curve leaves the later money out: 1000, 1100, 900, 1150, 520, 530.
-    QCOMPARE((QStringList{t.maximalDrawdown, t.maximalDrawdownPercent, t.relativeDrawdownPercent,
-                          t.relativeDrawdown, t.absoluteDrawdown}),
+    QCOMPARE(textsOf(r, {"maximal_drawdown", "maximal_drawdown_percent",
+                         "relative_drawdown_percent", "relative_drawdown", "absolute_drawdown"}),
              (QStringList{"630.00", "54.78", "54.78", "630.00", "480.00"}));
     // The account: 1000, 1100, 900 (200 below 1100), +5000, 6150, -2000 (no drawdown), 3520
     // (630 below 4150), 3530 (620 below), then half the money out, taking half the fall (310
     // below 2075), and the rest, taking all of it. The withdrawals are no falls, the deposit
     // does not end one, and emptying the account is no 100 % drawdown.
-    QCOMPARE((QStringList{t.accountMaximalDrawdown, t.accountMaximalDrawdownPercent,
-                          t.accountRelativeDrawdownPercent, t.accountRelativeDrawdown}),
+    QCOMPARE(textsOf(r, {"account_maximal_drawdown", "account_maximal_drawdown_percent",
+                         "account_relative_drawdown_percent", "account_relative_drawdown"}),
              (QStringList{"630.00", "15.18", "18.18", "200.00"}));
-    QCOMPARE((QStringList{t.initialDeposit, t.deposits, t.withdrawals, t.credit}),
+    QCOMPARE(textsOf(r, {"initial_deposit", "deposits", "withdrawals", "credit"}),
              (QStringList{"1000.00", "6000.00", "-3765.00", "-1765.00"}));
 
     std::vector<double> balance, peak, terminal;
@@ -393,6 +386,13 @@ void TestAccountSummary::trueDrawdownWithLaterDepositAndWithdrawal()
     QVERIFY(r.drawdowns[1].recovered);
     QCOMPARE(r.drawdowns[0].depth, 200.0);
     QCOMPARE(r.drawdowns[1].depth, 630.0);
+
+    // Without the curve, as the report asks: the same figures, no points and no periods.
+    settings.balanceCurve = false;
+    const AccountSummaryResult bare = CalculateAccountSummary(table, settings);
+    QVERIFY(!bare.error);
+    QVERIFY(bare.curve.empty() && bare.drawdowns.empty());
+    QCOMPARE(allTexts(bare), allTexts(r));
 }
 
 void TestAccountSummary::peakNotAboveZero()
@@ -403,10 +403,10 @@ void TestAccountSummary::peakNotAboveZero()
     const AccountSummaryResult r =
         CalculateAccountSummary(TableOf({Trade("EURUSD", "-10"), Trade("EURUSD", "5")}), settings);
     QVERIFY(!r.error);
-    QCOMPARE((QStringList{r.texts.maximalDrawdown, r.texts.maximalDrawdownPercent,
-                          r.texts.relativeDrawdownPercent, r.texts.relativeDrawdown,
-                          r.texts.absoluteDrawdown, r.texts.profitFactor}),
-             (QStringList{"10.00", "0.00", "0.00", "0.00", "10.00", "0.50"}));
+    QCOMPARE(
+        textsOf(r, {"maximal_drawdown", "maximal_drawdown_percent", "relative_drawdown_percent",
+                    "relative_drawdown", "absolute_drawdown", "profit_factor"}),
+        (QStringList{"10.00", "0.00", "0.00", "0.00", "10.00", "0.50"}));
 }
 
 void TestAccountSummary::errors_data()
@@ -453,10 +453,11 @@ void TestAccountSummary::errors()
         QCOMPARE(r.error->row, row);
         QCOMPARE(r.error->column, column);
         QVERIFY(r.curve.empty());
-        QVERIFY(r.texts.trades.isEmpty());
+        QVERIFY(r.texts.empty());
     } else {
-        QCOMPARE(r.texts.trades, QString::number(types.count(QStringLiteral("BUY")) +
-                                                 types.count(QStringLiteral("SELL"))));
+        QCOMPARE(FigureText(r.texts, "trades"),
+                 QString::number(types.count(QStringLiteral("BUY")) +
+                                 types.count(QStringLiteral("SELL"))));
     }
 }
 

@@ -27,8 +27,11 @@ void TestPairResults::workedExample()
     QCOMPARE(r.grid, expected);
     QCOMPARE(r.curves.size(), size_t(2));
     QCOMPARE(r.curves[0].title, QStringLiteral("EURUSD"));
-    QCOMPARE(r.curves[0].values, (std::vector<double>{10.0, 7.0}));
-    QCOMPARE(r.curves[1].values, (std::vector<double>{-5.0}));
+    QCOMPARE(r.curves[0].points.values, (std::vector<double>{10.0, 7.0}));
+    QCOMPARE(r.curves[1].points.values, (std::vector<double>{-5.0}));
+    // Each point carries the statement row of its trade.
+    QCOMPARE(r.curves[0].points.rows, (std::vector<int>{1, 3}));
+    QCOMPARE(r.curves[1].points.rows, (std::vector<int>{2}));
 }
 
 void TestPairResults::shadingOfProfitColumn()

@@ -2,12 +2,14 @@
 // dates and times of the analyses, files that are not files, history files, the settings file.
 #include "analysis/sessionstatistics.h"
 #include "analysis/weekdayresults.h"
+#include "formats/importmemory.h"
 #include "formats/statementimport.h"
 #include "historyfixture.h"
 #include "quotes/historyreader.h"
 #include "quotes/quotechart.h"
 #include "settingsfile.h"
 #include "statement/tradereadout.h"
+#include "tempfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +31,9 @@ private Q_SLOTS:
     void hundredMegabyteLine();
     void notAFile_data();
     void notAFile();
+    void tooLargeForMemory_data();
     void tooLargeForMemory();
+    void memoryMessage();
     void profitNumbers_data();
     void profitNumbers();
     void sumsPastTheLargestDouble();
@@ -41,11 +45,9 @@ private Q_SLOTS:
     void settingsFiles();
 
 private:
-    QString writeFile(const QByteArray &bytes, const QString &name = QString());
     /// A one-order statement whose `column` holds `text`.
     static StatementTable oneOrder(Column column, const QString &text);
     QTemporaryDir m_dir;
-    int m_files = 0;
 };
 
 namespace {
@@ -92,16 +94,6 @@ QString described(const std::optional<CellError> &error)
 }
 
 } // namespace
-
-QString TestBadInput::writeFile(const QByteArray &bytes, const QString &name)
-{
-    const QString path =
-        m_dir.filePath(name.isEmpty() ? QStringLiteral("bad%1.csv").arg(++m_files) : name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write fixture");
-    return path;
-}
 
 StatementTable TestBadInput::oneOrder(Column column, const QString &text)
 {
@@ -176,7 +168,7 @@ void TestBadInput::statementFiles()
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(QString, text);
-    const ImportResult result = ImportStatement(writeFile(bytes));
+    const ImportResult result = ImportStatement(WriteTempFile(m_dir, bytes));
     if (!error.isEmpty()) {
         QVERIFY(!result.table);
         QVERIFY2(result.error.contains(error), qPrintable(result.error));
@@ -256,7 +248,7 @@ void TestBadInput::notAFile()
     } else if (kind == QLatin1String("unreadable")) {
         if (::geteuid() == 0)
             QSKIP("permissions don't stop root from reading");
-        path = writeFile(kHeader + kOrder, kind);
+        path = WriteTempFile(m_dir, kHeader + kOrder, kind);
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
     }
     ImportResult result;
@@ -276,26 +268,73 @@ void TestBadInput::notAFile()
     QVERIFY(!opened);
 }
 
+void TestBadInput::tooLargeForMemory_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("need");     // the least memory the import goes ahead with
+    QTest::addColumn<QString>("refusal"); // a fragment of the message with a byte less
+    const QByteArray semicolon = kHeader + kOrder.repeated(100);
+    QTest::newRow("semicolon file, read whole")
+        << semicolon << 3 * qint64(semicolon.size()) << QStringLiteral("втрое больше");
+
+    // An HTML statement of 100 trades and a deposit whose comment is `comment`.
+    auto html = [](const QByteArray &meta, const QByteArray &comment) {
+        const QByteArray trade =
+            "<tr><td>1001</td><td>2010.05.24 10:00:00</td><td>buy</td><td>0.10</td>"
+            "<td>eurusd</td><td>1.2000</td><td>1.1950</td><td>1.2100</td>"
+            "<td>2010.05.24 12:00:00</td><td>1.2100</td><td>0.00</td><td>0.00</td><td>0.00</td>"
+            "<td>12.50</td></tr>\n";
+        return "<html><head>" + meta +
+               "</head><body><table>\n<tr><td colspan=13>Closed Transactions:</td></tr>\n"
+               "<tr><td>7</td><td>2010.05.20 00:00:00</td><td>balance</td><td colspan=10>" +
+               comment + "</td><td>1 000.00</td></tr>\n" + trade.repeated(100) +
+               "</table></body></html>\n";
+    };
+    const QByteArray cp1251Comment("\xCF\xEE\xEF\xEE\xEB\xED\xE5\xED\xE8\xE5"); // Пополнение
+    const QByteArray utf8 = html("", "Deposit");
+    // Only the table it builds and a chunk of the file are held.
+    QTest::newRow("HTML in UTF-8, read a chunk at a time")
+        << utf8 << qint64(utf8.size() / 2 + utf8.size()) << QStringLiteral("половины");
+    const QByteArray declared = html("<meta charset=windows-1251>", cp1251Comment);
+    QTest::newRow("HTML in a declared Windows-1251, read whole")
+        << declared << 3 * qint64(declared.size()) << QStringLiteral("втрое больше");
+    // Read a chunk at a time until its comment shows it is not UTF-8; then read whole.
+    const QByteArray undeclared = html("", cp1251Comment);
+    QTest::newRow("HTML in an undeclared Windows-1251, read again whole")
+        << undeclared << 3 * qint64(undeclared.size()) << QStringLiteral("втрое больше");
+}
+
 void TestBadInput::tooLargeForMemory()
 {
-    const QByteArray content = kHeader + kOrder.repeated(100);
-    const QString path = writeFile(content);
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, need);
+    QFETCH(QString, refusal);
+    const QString path = WriteTempFile(m_dir, content);
     ImportOptions options;
-    options.availableMemory = 3 * content.size() - 1;
+    options.availableMemory = need - 1;
     ImportResult result = ImportStatement(path, options);
     QVERIFY(!result.table);
-    QVERIFY2(result.error.contains(QStringLiteral("слишком велик")), qPrintable(result.error));
-    options.availableMemory = 3 * content.size();
+    QVERIFY2(result.error.contains(QStringLiteral("слишком велик")) &&
+                 result.error.contains(refusal),
+             qPrintable(result.error));
+    options.availableMemory = need;
     result = ImportStatement(path, options);
     QVERIFY2(result.table, qPrintable(result.error));
     QCOMPARE(result.table->rowCount(), 101);
+}
 
+void TestBadInput::memoryMessage()
+{
     const qint64 mib = 1024 * 1024;
     const QString message = CheckImportMemory(3072 * mib, 2048 * mib);
     QVERIFY2(message.contains(QStringLiteral("3072 МБ")) &&
                  message.contains(QStringLiteral("2048 МБ")),
              qPrintable(message));
     QCOMPARE(CheckImportMemory(0, 0), QString());
+    // A large HTML statement read a chunk at a time needs about half its size.
+    QCOMPARE(ImportMemoryNeed(1000 * mib, ImportHolding::HtmlInChunks), 500 * mib + mib / 2);
+    QCOMPARE(CheckImportMemory(1000 * mib, 600 * mib, ImportHolding::HtmlInChunks), QString());
+    QVERIFY(!CheckImportMemory(1000 * mib, 600 * mib, ImportHolding::WholeFile).isEmpty());
 #if defined(Q_OS_LINUX)
     QVERIFY(AvailableMemory().value_or(0) > 0);
 #endif
@@ -439,7 +478,7 @@ void TestBadInput::historyFiles()
     QFETCH(QString, error);
     QFETCH(int, bars);
     HistoryReader reader;
-    QCOMPARE(reader.open(writeFile(bytes)), opens);
+    QCOMPARE(reader.open(WriteTempFile(m_dir, bytes)), opens);
     QVERIFY2(reader.errorMessage().contains(error), qPrintable(reader.errorMessage()));
     QCOMPARE(reader.barCount(), qint64(bars));
     for (qint64 i = 0; i < reader.barCount(); ++i)
@@ -464,7 +503,7 @@ void TestBadInput::settingsFiles()
     QString path;
     if (kind == QLatin1String("garbage")) {
         QByteArray garbage("\x89PNG\r\n\x1a\n\0\0[Terminal\0Path=\xff\xfe\r=\n[]\n==\n", 36);
-        path = writeFile(garbage, QStringLiteral("garbage.ini"));
+        path = WriteTempFile(m_dir, garbage, QStringLiteral("garbage.ini"));
     } else if (kind == QLatin1String("read-only")) {
         if (::geteuid() == 0)
             QSKIP("permissions don't stop root from writing");
@@ -473,7 +512,8 @@ void TestBadInput::settingsFiles()
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         path = folder + QStringLiteral("/veltrano.INI");
     } else {
-        path = writeFile("plain", QStringLiteral("plain-file")) + QStringLiteral("/veltrano.INI");
+        path = WriteTempFile(m_dir, "plain", QStringLiteral("plain-file")) +
+               QStringLiteral("/veltrano.INI");
     }
     const SettingsFile settings(path);
     QCOMPARE(settings.terminalPath(), QString());

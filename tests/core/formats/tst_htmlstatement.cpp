@@ -1,18 +1,25 @@
 // HTML statement import: the ten real statements row by row, chosen rows cell by cell, broken
-// markup, encodings and files that are HTML but no account statement.
+// markup, encodings, files that are HTML but no account statement, and the text read a chunk
+// at a time.
+#include "formats/bytesource.h"
 #include "formats/htmlstatement.h"
 #include "formats/htmltablereader.h"
 #include "formats/statementimport.h"
 #include "statement/statementtable.h"
 
 #include "realstatements.h"
+#include "tempfile.h"
 
 #include <QJsonArray>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUtf8StringView>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 class TestHtmlStatement : public QObject {
     Q_OBJECT
@@ -29,14 +36,19 @@ private Q_SLOTS:
     void encodings();
     void notAnAccountStatement_data();
     void notAnAccountStatement();
-    void inPieces_data();
-    void inPieces();
-    void longTextCutInsideQuotedValue();
+    void chunks_data();
+    void chunks();
+    void rowAcrossChunks();
+    void noteLineAfterChunks();
+    void heldTextStaysSmall();
+    void utf8Check_data();
+    void utf8Check();
+    void failingSource();
+    void cancelledThroughProgress();
+    void longQuotedValueAcrossChunks();
 
 private:
-    QString writeFile(const QByteArray &bytes);
     QTemporaryDir m_dir;
-    int m_files = 0;
 };
 
 namespace {
@@ -75,15 +87,6 @@ const QStringList kTradeCells{"101",      "2024.03.13", "15:39:29", "SELL",    "
                               "10:45:06", "2168.98",    "0.55",     "1.27"};
 
 } // namespace
-
-QString TestHtmlStatement::writeFile(const QByteArray &bytes)
-{
-    const QString path = m_dir.filePath(QStringLiteral("s%1.htm").arg(++m_files));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write fixture");
-    return path;
-}
 
 void TestHtmlStatement::realStatements_data()
 {
@@ -339,7 +342,7 @@ void TestHtmlStatement::brokenRows()
     QFETCH(QByteArray, html);
     QFETCH(QStringList, tickets);
     QFETCH(int, notes);
-    const ImportResult result = ImportStatement(writeFile(html));
+    const ImportResult result = ImportStatement(WriteTempFile(m_dir, html));
     QVERIFY2(result.table, qPrintable(result.error));
     QCOMPARE(result.table->rowCount(), tickets.size() + 1);
     for (int i = 0; i < tickets.size(); ++i)
@@ -414,7 +417,7 @@ void TestHtmlStatement::encodings()
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
     QFETCH(QString, comment);
-    const ImportResult result = ImportStatement(writeFile(bytes));
+    const ImportResult result = ImportStatement(WriteTempFile(m_dir, bytes));
     QVERIFY2(result.table, qPrintable(result.error));
     QCOMPARE(result.format, StatementFormat::Html);
     QCOMPARE(int(result.encoding), encoding);
@@ -444,7 +447,7 @@ void TestHtmlStatement::notAnAccountStatement()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, html);
-    const ImportResult result = ImportStatement(writeFile(bytes));
+    const ImportResult result = ImportStatement(WriteTempFile(m_dir, bytes));
     QCOMPARE(result.format, html ? StatementFormat::Html : StatementFormat::Semicolon);
     QCOMPARE(bool(result.table), !html);
     if (html)
@@ -457,6 +460,7 @@ namespace {
 // Fails the test where two readings of a statement differ.
 void compareStatements(const HtmlStatement &read, const HtmlStatement &expected)
 {
+    QCOMPARE(read.end, expected.end);
     QCOMPARE(read.table.has_value(), expected.table.has_value());
     if (expected.table) {
         QCOMPARE(read.table->rowCount(), expected.table->rowCount());
@@ -484,6 +488,22 @@ void compareStatements(const HtmlStatement &read, const HtmlStatement &expected)
     }
 }
 
+std::string_view viewOf(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
+// Reads `html` from memory `chunkBytes` at a time.
+HtmlStatement readInChunks(const QByteArray &html, size_t chunkBytes, bool checkUtf8 = false,
+                           std::function<bool(uint64_t)> progress = {})
+{
+    HtmlReading how;
+    how.chunkBytes = chunkBytes;
+    how.checkUtf8 = checkUtf8;
+    how.progress = std::move(progress);
+    return ReadHtmlStatement(MemoryByteSource(viewOf(html)), how, uint64_t(html.size()));
+}
+
 // `trades` generated trade rows (tickets from `firstTicket`), with a deposit every 500.
 QByteArray generatedRows(int trades, int firstTicket = 1000)
 {
@@ -503,124 +523,79 @@ QByteArray generatedRows(int trades, int firstTicket = 1000)
     return rows;
 }
 
-// A statement of `trades` generated rows: past 4 MB at 12,000, so it is read on two threads.
-QByteArray longStatement(int trades)
+QByteArray secondTrade()
 {
-    return statementWith(generatedRows(trades));
+    return QByteArray(kTradeRow).replace(">101<", ">102<");
 }
 
 } // namespace
 
-// How a text fares when read piece by piece.
-enum class Pieces {
-    Read,        // read at every piece size
-    GiveUp,      // given up at every piece size
-    GiveUpAtCut, // given up when a piece is cut at the wrong row start (surely so with 1-byte
-                 // pieces, which cut before every row start in turn); read alike otherwise
-};
-Q_DECLARE_METATYPE(Pieces)
-
-void TestHtmlStatement::inPieces_data()
+void TestHtmlStatement::chunks_data()
 {
     QTest::addColumn<QByteArray>("html");
-    QTest::addColumn<QList<int>>("pieceSizes");
-    QTest::addColumn<Pieces>("pieces");
+    QTest::addColumn<QList<int>>("chunkSizes");
 
-    // Statements whose cells are all ASCII read the same piece by piece, down to tiny pieces
-    // that cut nearly every row; the others hold text only the whole file can place in its
-    // charset (Shift_JIS labels, Chinese comments, a non-ASCII deposit comment).
-    const QList<int> small{7, 64, 4096};
-    for (const QString &file : RealStatementFiles()) {
-        const bool ascii =
-            !file.contains(QLatin1String("05")) && !file.contains(QLatin1String("08"));
-        QTest::newRow(qPrintable(file)) << readAll(RealStatementsDir() + QLatin1Char('/') + file)
-                                        << small << (ascii ? Pieces::Read : Pieces::GiveUp);
-    }
-    QByteArray second = kTradeRow;
-    second.replace(">101<", ">102<");
+    // Every statement reads the same a chunk at a time as whole, down to chunks of a byte,
+    // which end inside nearly every tag and cell.
+    for (const QString &file : RealStatementFiles())
+        QTest::newRow(qPrintable(file))
+            << readAll(RealStatementsDir() + QLatin1Char('/') + file) << QList<int>{1, 7, 64, 4096};
+    const QByteArray second = secondTrade();
     const QList<int> tiny{1, 2, 7, 64, 100000};
-    QTest::newRow("two trades") << statementWith(kTradeRow + second) << tiny << Pieces::Read;
-    QTest::newRow("two threads") << longStatement(12000) << QList<int>{4096, 256 << 10}
-                                 << Pieces::Read;
-    // A row longer than a piece: the window grows until the next row start is in it.
-    QTest::newRow("row longer than a piece")
+    QTest::newRow("two trades") << statementWith(kTradeRow + second) << tiny;
+    QTest::newRow("a thousand trades") << statementWith(generatedRows(1000)) << QList<int>{97};
+    // A row longer than a chunk: it is read again with more of the text until it ends.
+    QTest::newRow("row longer than a chunk")
         << statementWith(kTradeRow + "<tr><td>1</td><td colspan=13>" + QByteArray(300000, 'x') +
                          "</td></tr>" + second)
-        << QList<int>{1000, 256 << 10} << Pieces::Read;
-    // A piece cut before a row start inside a comment, a quoted value or a script would end in
-    // the middle of it: the reading gives up rather than read the rest as rows.
+        << QList<int>{1, 1000, 256 << 10};
+    // Row starts inside a comment, a quoted value or a script are no rows, wherever a chunk
+    // ends.
     QTest::newRow("row start in a comment")
-        << statementWith(kTradeRow + "<!-- <tr><td>999</td></tr> -->" + second) << tiny
-        << Pieces::GiveUpAtCut;
+        << statementWith(kTradeRow + "<!-- <tr><td>999</td></tr> -->" + second) << tiny;
     QTest::newRow("row start in a quoted value")
-        << statementWith(kTradeRow + "<tr><td title=\"x> <tr \">103</td></tr>" + second) << tiny
-        << Pieces::GiveUpAtCut;
+        << statementWith(kTradeRow + "<tr><td title=\"x> <tr \">103</td></tr>" + second) << tiny;
     QTest::newRow("row start in a script")
-        << statementWith(kTradeRow + "<script>a = '<tr >';</script>" + second) << tiny
-        << Pieces::GiveUpAtCut;
-    // A row that needs a note (its line number is known only to the whole text).
+        << statementWith(kTradeRow + "<script>a = '<tr >';</script>" + second) << tiny;
+    QTest::newRow("tag names running past a chunk's end")
+        << statementWith(kTradeRow + "<tr><td>1<track></td></tr><trx>" + second + "</tbody>")
+        << tiny;
     QByteArray missing = second;
     missing.replace("<td>0.00</td><td>0.00</td>", "<td>0.00</td>");
-    QTest::newRow("row with a note")
-        << statementWith(kTradeRow + missing) << tiny << Pieces::GiveUp;
+    QTest::newRow("row with a note") << statementWith(kTradeRow + missing) << tiny;
     QTest::newRow("non-ASCII cell")
         << statementWith("<tr><td>7</td><td>2024.03.01 00:00:00</td><td>balance</td><td "
                          "colspan=10>Пополнение</td><td>100.00</td></tr>" +
                          kTradeRow)
-        << tiny << Pieces::GiveUp;
+        << tiny;
+    QTest::newRow("file ending inside a row")
+        << statementWith(kTradeRow + second).chopped(200) << tiny;
 }
 
-void TestHtmlStatement::inPieces()
+void TestHtmlStatement::chunks()
 {
     QFETCH(QByteArray, html);
-    QFETCH(QList<int>, pieceSizes);
-    QFETCH(Pieces, pieces);
-    const HtmlStatement whole = ReadHtmlStatement(std::string_view(html.constData(), html.size()));
-    const ByteSource source =
-        MemoryByteSource(std::string_view(html.constData(), size_t(html.size())));
-    // Each piece size with the text in one stretch, in about seven and in 64 (a cut before
-    // nearly every row), read on two threads.
-    for (const int pieceBytes : pieceSizes) {
-        for (const size_t stretchBytes :
-             {size_t(2) << 20, size_t(uint64_t(html.size()) / 7 + 1), size_t(1)}) {
-            PieceReading how;
-            how.pieceBytes = size_t(pieceBytes);
-            how.stretchBytes = stretchBytes;
-            uint64_t lastProgress = 0;
-            bool progressBackwards = false;
-            how.progress = [&](uint64_t done) {
-                progressBackwards = progressBackwards || done < lastProgress;
-                lastProgress = done;
+    QFETCH(QList<int>, chunkSizes);
+    const HtmlStatement whole = ReadHtmlStatement(viewOf(html));
+    for (const int chunkBytes : chunkSizes) {
+        uint64_t lastTaken = 0;
+        bool backwards = false;
+        const HtmlStatement read =
+            readInChunks(html, size_t(chunkBytes), false, [&](uint64_t taken) {
+                backwards = backwards || taken <= lastTaken;
+                lastTaken = taken;
                 return true;
-            };
-            bool cancelled = true;
-            const std::optional<HtmlStatement> read =
-                ReadHtmlStatementInPieces(source, uint64_t(html.size()), how, &cancelled);
-            const QByteArray where = "pieces of " + QByteArray::number(pieceBytes) +
-                                     ", stretches of " +
-                                     QByteArray::number(qulonglong(stretchBytes));
-            QVERIFY(!cancelled);
-            if (pieces == Pieces::Read)
-                QVERIFY2(read, where);
-            if (pieces == Pieces::GiveUp || (pieces == Pieces::GiveUpAtCut && pieceBytes == 1 &&
-                                             stretchBytes > uint64_t(html.size())))
-                QVERIFY2(!read, where);
-            if (read) {
-                compareStatements(*read, whole);
-                if (QTest::currentTestFailed())
-                    QFAIL(where);
-                QVERIFY(!progressBackwards);
-                QVERIFY(lastProgress <= uint64_t(html.size()));
-                if (stretchBytes > uint64_t(html.size()))
-                    QCOMPARE(lastProgress, uint64_t(html.size()));
-            }
-        }
+            });
+        compareStatements(read, whole);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("chunks of %1 bytes").arg(chunkBytes)));
+        QVERIFY(!backwards);
+        QCOMPARE(lastTaken, uint64_t(html.size()));
     }
 
-    // A file is read so, and one the pieces give up on is read whole: the same table either way
-    // (in UTF-8; other charsets are decoded first).
-    if (IsValidUtf8(std::string_view(html.constData(), html.size()))) {
-        const ImportResult imported = ImportStatement(writeFile(html));
+    // A file is read so too: the same table (in UTF-8; other charsets are decoded first).
+    if (QUtf8StringView(html.constData(), html.size()).isValidUtf8()) {
+        const ImportResult imported = ImportStatement(WriteTempFile(m_dir, html));
         QVERIFY2(imported.table, qPrintable(imported.error));
         HtmlStatement fromFile;
         fromFile.table = imported.table;
@@ -628,22 +603,151 @@ void TestHtmlStatement::inPieces()
         fromFile.account = imported.account.value_or(AccountOperations());
         compareStatements(fromFile, whole);
     }
-
-    // Stopped by its progress callback: nothing, and told so.
-    PieceReading stopped;
-    stopped.pieceBytes = 64;
-    stopped.progress = [](uint64_t) { return false; };
-    bool cancelled = false;
-    QVERIFY(!ReadHtmlStatementInPieces(source, uint64_t(html.size()), stopped, &cancelled));
-    if (pieces == Pieces::Read)
-        QVERIFY(cancelled);
 }
 
-void TestHtmlStatement::longTextCutInsideQuotedValue()
+void TestHtmlStatement::rowAcrossChunks()
 {
-    // A long statement read whole is cut for two threads at the first row start past its
-    // middle. Here that row start lies inside a quoted attribute value that holds a '>' before
-    // it: the first part must not read the tag as ended at that '>'.
+    // The trades are about 350 bytes each: every chunk size up to 400 ends inside one of them
+    // somewhere, and in a tag, a cell's text or between cells in turn.
+    const QByteArray html = statementWith(kTradeRow + secondTrade());
+    for (size_t chunkBytes = 1; chunkBytes <= 400; ++chunkBytes) {
+        const HtmlStatement read = readInChunks(html, chunkBytes);
+        const QByteArray where = "chunks of " + QByteArray::number(qulonglong(chunkBytes));
+        QVERIFY2(read.table && read.table->rowCount() == 3, where);
+        QVERIFY2(read.table->rowTexts(1) == kTradeCells, where);
+        QVERIFY2(read.table->rowTexts(2).mid(1) == kTradeCells.mid(1), where);
+        QVERIFY2(read.notes.isEmpty(), where);
+    }
+}
+
+void TestHtmlStatement::noteLineAfterChunks()
+{
+    // A row with a cell missing after 300 trades, one a line: its note names its line, counted
+    // across the chunks already read and let go.
+    QByteArray missing = secondTrade();
+    missing.replace("<td>0.00</td><td>0.00</td>", "<td>0.00</td>");
+    const QByteArray html = statementWith(generatedRows(300) + missing + '\n' + kTradeRow);
+    const int line = int(html.left(html.indexOf(">102<")).count('\n')) + 1;
+    QVERIFY(line > 300);
+    const QString expected =
+        QStringLiteral("Строка %1 файла: тикет 102: 13 ячеек вместо 14 — строка не взята")
+            .arg(line);
+    QCOMPARE(ReadHtmlStatement(viewOf(html)).notes, QStringList{expected});
+    for (const size_t chunkBytes : {size_t(64), size_t(4096), size_t(256) << 10}) {
+        const HtmlStatement read = readInChunks(html, chunkBytes);
+        QCOMPARE(read.notes, QStringList{expected});
+        QCOMPARE(read.table->rowCount(),
+                 1 + 300 + 1); // the header, the trades but the one left out
+    }
+}
+
+void TestHtmlStatement::heldTextStaysSmall()
+{
+    // The reader asks the source for a chunk at a time, more only while a row runs on past what
+    // it holds: a megabyte of text between the rows and two thousand rows are read 4 KiB at a
+    // time.
+    const QByteArray text = QByteArray("Plain text, no markup. ").repeated(50000);
+    const QByteArray html = statementWith(generatedRows(1000) + text + generatedRows(1000, 5000));
+    ByteSource memory = MemoryByteSource(viewOf(html));
+    size_t largest = 0;
+    const ByteSource source = [&](char *into, size_t size) {
+        largest = std::max(largest, size);
+        return memory(into, size);
+    };
+    HtmlReading how;
+    how.chunkBytes = 4096;
+    const HtmlStatement read = ReadHtmlStatement(source, how);
+    QVERIFY(read.table);
+    QCOMPARE(read.table->rowCount(), 1 + 2000);
+    QCOMPARE(largest, size_t(4096));
+}
+
+void TestHtmlStatement::utf8Check_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<bool>("utf8"); // read as UTF-8 rather than stopped for decoding
+
+    auto deposit = [](const QByteArray &comment) {
+        return "<tr><td>7</td><td>2024.03.01 00:00:00</td><td>balance</td><td colspan=10>" +
+               comment + "</td><td>100.00</td></tr>";
+    };
+    const QByteArray russian = QStringLiteral("Пополнение").toUtf8();
+    const QByteArray cp1251("\xCF\xEE\xEF\xEE\xEB\xED\xE5\xED\xE8\xE5");
+    QTest::newRow("cells in UTF-8") << statementWith(deposit(russian) + kTradeRow) << true;
+    QTest::newRow("cells in Windows-1251") << statementWith(deposit(cp1251) + kTradeRow) << false;
+    // Cells of ASCII only read the same in any charset: bytes elsewhere don't matter.
+    QTest::newRow("cells of ASCII, Windows-1251 in a comment")
+        << statementWith("<!-- " + cp1251 + " -->" + deposit("Deposit") + kTradeRow) << true;
+    // A cell outside ASCII makes the whole file's bytes matter, before the cell or after it.
+    QTest::newRow("cell in UTF-8, Windows-1251 in an earlier comment")
+        << statementWith("<!-- " + cp1251 + " -->" + deposit(russian) + kTradeRow) << false;
+    QTest::newRow("cell in UTF-8, Windows-1251 in a later comment")
+        << statementWith(deposit(russian) + kTradeRow + "<!-- " + cp1251 + " -->") << false;
+    QTest::newRow("UTF-8 between the rows")
+        << statementWith(deposit(russian) + russian + kTradeRow + russian) << true;
+    // Text between rows longer than the chunks is let go of a chunk at a time, never inside a
+    // character.
+    QTest::newRow("long UTF-8 text between the rows")
+        << statementWith(deposit(russian) + (russian + ' ').repeated(500) + kTradeRow) << true;
+    QTest::newRow("long Windows-1251 text between the rows")
+        << statementWith(deposit(russian) + (cp1251 + ' ').repeated(500) + kTradeRow) << false;
+}
+
+void TestHtmlStatement::utf8Check()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(bool, utf8);
+    const ReadEnd expected = utf8 ? ReadEnd::TextEnded : ReadEnd::NotUtf8;
+    const HtmlStatement whole = ReadHtmlStatement(viewOf(html), true);
+    QCOMPARE(whole.end, expected);
+    QCOMPARE(whole.table.has_value(), utf8);
+    // Chunks that end inside a character, whose bytes are checked as they are let go, or at
+    // the end, tell the same.
+    for (const size_t chunkBytes : {size_t(1), size_t(2), size_t(3), size_t(64), size_t(100000)})
+        compareStatements(readInChunks(html, chunkBytes, true), whole);
+    // Without the check the bytes are read as they are.
+    QVERIFY(ReadHtmlStatement(viewOf(html)).table);
+}
+
+void TestHtmlStatement::failingSource()
+{
+    const QByteArray html = statementWith(generatedRows(100));
+    for (const qsizetype failAt : {qsizetype(0), qsizetype(1000), html.size() - 10}) {
+        qsizetype given = 0;
+        const ByteSource source = [&](char *into, size_t size) -> int64_t {
+            const qsizetype n = std::min(qsizetype(size), failAt - given);
+            if (n <= 0)
+                return -1;
+            std::memcpy(into, html.constData() + given, size_t(n));
+            given += n;
+            return n;
+        };
+        HtmlReading how;
+        how.chunkBytes = 256;
+        const HtmlStatement read = ReadHtmlStatement(source, how);
+        QCOMPARE(read.end, ReadEnd::SourceFailed);
+        QVERIFY(!read.table);
+        QVERIFY(read.notes.isEmpty());
+    }
+}
+
+void TestHtmlStatement::cancelledThroughProgress()
+{
+    const QByteArray html = statementWith(generatedRows(100));
+    QList<uint64_t> calls;
+    const HtmlStatement read = readInChunks(html, 4096, false, [&calls](uint64_t taken) {
+        calls.append(taken);
+        return calls.size() < 3;
+    });
+    QCOMPARE(read.end, ReadEnd::Cancelled);
+    QVERIFY(!read.table);
+    QCOMPARE(calls, (QList<uint64_t>{4096, 8192, 12288})); // nothing is read after the answer
+}
+
+void TestHtmlStatement::longQuotedValueAcrossChunks()
+{
+    // A row start inside a quoted attribute value that holds a '>' before it and runs on over
+    // several chunks: the tag does not end at that '>', and the row start is no row.
     QByteArray quoted = kTradeRow;
     quoted.replace("<td title=\"c\">101<",
                    "<td title=\"x> " + QByteArray(600000, 'a') + " <tr y\">103<");
@@ -652,13 +756,15 @@ void TestHtmlStatement::longTextCutInsideQuotedValue()
     QVERIFY(text.size() > 4 * 1024 * 1024);
     LargeArray<char> bytes;
     bytes.append(text.constData(), size_t(text.size()));
-    const ImportResult result = ImportStatementBytes(std::move(bytes));
-    QVERIFY2(result.table, qPrintable(result.error));
-    QVERIFY2(result.notes.isEmpty(), qPrintable(result.notes.join(QLatin1Char('\n'))));
-    QCOMPARE(result.table->rowCount(), 1 + 8000 + 1 + 8000);
-    const int row = 1 + 8000;
-    QCOMPARE(result.table->cell(row, Column::Ticket), QStringLiteral("103"));
-    QCOMPARE(result.table->rowTexts(row).mid(1), kTradeCells.mid(1));
+    for (const ImportResult &result :
+         {ImportStatementBytes(std::move(bytes)), ImportStatement(WriteTempFile(m_dir, text))}) {
+        QVERIFY2(result.table, qPrintable(result.error));
+        QVERIFY2(result.notes.isEmpty(), qPrintable(result.notes.join(QLatin1Char('\n'))));
+        QCOMPARE(result.table->rowCount(), 1 + 8000 + 1 + 8000);
+        const int row = 1 + 8000;
+        QCOMPARE(result.table->cell(row, Column::Ticket), QStringLiteral("103"));
+        QCOMPARE(result.table->rowTexts(row).mid(1), kTradeCells.mid(1));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHtmlStatement)

@@ -48,9 +48,8 @@ inline std::vector<Order> sampleOrders()
             Trade("EURUSD", "-3", "1003")};
 }
 
-
 inline Order riskTrade(const QString &ticket, const QString &symbol, const QString &close,
-                const QString &profit)
+                       const QString &profit)
 {
     Order o = Trade(symbol, profit, ticket);
     o.openPrice = "1.2000";
@@ -64,7 +63,6 @@ QAbstractItemModel *gridOf(QWidget *tab, const char *name)
 {
     return tab->findChild<QTableView *>(QString::fromLatin1(name))->model();
 }
-
 
 inline std::unique_ptr<AnalysisTab> makeTab(const QString &kind, OrderListModel *orders)
 {

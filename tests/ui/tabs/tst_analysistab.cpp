@@ -1,4 +1,5 @@
-// What every analysis tab does alike: whole texts in grids and labels, plain axis numbers, the trade under the pointer.
+// What every analysis tab does alike: whole texts in grids and labels, plain axis numbers, the
+// trade under the pointer.
 #include "tabtestutil.h"
 
 #include <QTest>

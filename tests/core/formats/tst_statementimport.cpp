@@ -1,7 +1,10 @@
 // Statement import: field splitting, line ends, encodings, replacing the table, unreadable files.
 #include "formats/semicolonformat.h"
 #include "formats/statementimport.h"
+#include "formats/textencoding.h"
 #include "statement/statementtable.h"
+
+#include "tempfile.h"
 
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -29,19 +32,8 @@ private Q_SLOTS:
     void progressCanCancelEveryStage();
 
 private:
-    QString writeFile(const QByteArray &bytes);
     QTemporaryDir m_dir;
-    int m_files = 0;
 };
-
-QString TestStatementImport::writeFile(const QByteArray &bytes)
-{
-    const QString path = m_dir.filePath(QStringLiteral("s%1.csv").arg(++m_files));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write fixture");
-    return path;
-}
 
 void TestStatementImport::splitLine_data()
 {
@@ -72,7 +64,7 @@ void TestStatementImport::splitLine()
 {
     QFETCH(QByteArray, line);
     QFETCH(QStringList, cells);
-    const ImportResult result = ImportStatement(writeFile("header;\n" + line + "\n"));
+    const ImportResult result = ImportStatement(WriteTempFile(m_dir, "header;\n" + line + "\n"));
     QVERIFY(result.table);
     QCOMPARE(result.table->rowCount(), 2);
     QCOMPARE(result.table->rowTexts(1), cells);
@@ -98,7 +90,7 @@ void TestStatementImport::lineEnds()
     QFETCH(QByteArray, content);
     QFETCH(int, rows);
     QFETCH(QString, lastFirstCell);
-    const ImportResult result = ImportStatement(writeFile(content));
+    const ImportResult result = ImportStatement(WriteTempFile(m_dir, content));
     QVERIFY(result.table);
     QCOMPARE(result.table->rowCount(), rows);
     QCOMPARE(result.table->cell(rows - 1, 0), lastFirstCell);
@@ -138,7 +130,7 @@ void TestStatementImport::encodings()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
-    const ImportResult result = ImportStatement(writeFile(bytes));
+    const ImportResult result = ImportStatement(WriteTempFile(m_dir, bytes));
     QVERIFY(result.table);
     QCOMPARE(int(result.encoding), encoding);
     QCOMPARE(result.table->rowCount(), 2);
@@ -165,10 +157,10 @@ void TestStatementImport::importReplacesWholeTable()
     // A longer file, an edit, then a shorter file with fewer fields: nothing of the first
     // import or of the edit survives.
     std::optional<StatementTable> table =
-        ImportStatement(writeFile("h1;h2;h3;\n1;a;b;\n2;c;d;\n3;e;f;\n")).table;
+        ImportStatement(WriteTempFile(m_dir, "h1;h2;h3;\n1;a;b;\n2;c;d;\n3;e;f;\n")).table;
     QVERIFY(table);
     table->setCell(1, 5, QStringLiteral("edited"));
-    table = ImportStatement(writeFile("H;\n9;\n")).table;
+    table = ImportStatement(WriteTempFile(m_dir, "H;\n9;\n")).table;
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->rowTexts(0),
@@ -210,7 +202,8 @@ void TestStatementImport::unreadableFile()
 void TestStatementImport::longLineIsKept()
 {
     const QByteArray longField(10000, 'x');
-    const ImportResult result = ImportStatement(writeFile("h;\n" + longField + ";tail;\n"));
+    const ImportResult result =
+        ImportStatement(WriteTempFile(m_dir, "h;\n" + longField + ";tail;\n"));
     QVERIFY(result.table);
     QCOMPARE(result.table->cell(1, 0).size(), 10000);
     QCOMPARE(result.table->cell(1, 1), QStringLiteral("tail"));
@@ -271,7 +264,7 @@ void TestStatementImport::largeFiles()
             content += lineEnd;
     }
     QVERIFY(content.size() > 4 * 1024 * 1024);
-    const ImportResult result = ImportStatement(writeFile(content));
+    const ImportResult result = ImportStatement(WriteTempFile(m_dir, content));
     QVERIFY(result.table);
     const StatementTable &table = *result.table;
     const int extra = loneCrAt >= 0 ? 1 : 0;
@@ -288,11 +281,11 @@ void TestStatementImport::largeFiles()
 void TestStatementImport::progressCanCancelEveryStage_data()
 {
     QTest::addColumn<QByteArray>("content");
-    // 20 MB: read in three pieces, then decoded and split.
+    // 20 MB: read 8 MiB at a time, then decoded and split.
     const QByteArray line = "1001;2010.05.24;10:00:00;BUY;0.10;EURUSD;1.2000;1.1950;1.2100;"
                             "2010.05.24;12:00:00;1.2100;0.00;12.50;\r\n";
     QTest::newRow("semicolon") << "h;\r\n" + line.repeated(20 * 1000 * 1000 / line.size());
-    // 6 MB of HTML: read a piece at a time on two threads, the table built as it goes.
+    // 6 MB of HTML: read a chunk at a time, the table built as it goes.
     const QByteArray row =
         "<tr><td>1001</td><td>2010.05.24 10:00:00</td><td>buy</td><td>0.10</td><td>eurusd</td>"
         "<td>1.2000</td><td>1.1950</td><td>1.2100</td><td>2010.05.24 12:00:00</td>"
@@ -306,7 +299,7 @@ void TestStatementImport::progressCanCancelEveryStage_data()
 void TestStatementImport::progressCanCancelEveryStage()
 {
     QFETCH(QByteArray, content);
-    const QString path = writeFile(content);
+    const QString path = WriteTempFile(m_dir, content);
     QList<QPair<qint64, qint64>> calls;
     ImportOptions options;
     options.progress = [&calls](qint64 done, qint64 total) {
