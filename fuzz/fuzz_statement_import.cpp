@@ -1,6 +1,7 @@
 // Fuzz target: statement bytes through the import, then every analysis over the table.
 #include "analysis/exitoutcomes.h"
 #include "analysis/pairresults.h"
+#include "analysis/returns.h"
 #include "analysis/riskresults.h"
 #include "analysis/sessionstatistics.h"
 #include "analysis/streaks.h"
@@ -29,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CalculateRisk(table, risk);
         CalculateOutcomes(table, separator);
         CalculateStreaks(table, separator);
+        ReturnsSettings returns;
+        returns.account.decimalSeparator = separator;
+        if (imported.account) {
+            returns.account.startingBalance = imported.account->startingBalance;
+            returns.account.operations = imported.account->operations;
+        }
+        CalculateReturns(table, returns);
     }
     return 0;
 }

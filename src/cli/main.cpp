@@ -14,6 +14,7 @@
 #endif
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -91,8 +92,21 @@ int main(int argc, char *argv[])
         QStringLiteral("gmt-shift"),
         QStringLiteral("GMT shift for --quote in hours (default %1).").arg(defaults.gmtShift),
         QStringLiteral("N"));
+    const QCommandLineOption dailyLimit(
+        QStringLiteral("daily-limit"),
+        QStringLiteral("Daily loss limit of the returns section, in percent of the initial "
+                       "deposit (default %1).")
+            .arg(defaults.dailyLimit),
+        QStringLiteral("N"));
+    const QCommandLineOption maxLimit(
+        QStringLiteral("max-limit"),
+        QStringLiteral("Overall loss limit of the returns section, in percent of the initial "
+                       "deposit (default %1).")
+            .arg(defaults.maxLimit),
+        QStringLiteral("N"));
     parser.addOptions({json, locale, serverOffset, balance, riskBalance, quote, history, timeframe,
                        bars, gmtShift});
+    parser.addOptions({dailyLimit, maxLimit});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -124,6 +138,18 @@ int main(int argc, char *argv[])
             return fail(parser, QStringLiteral("--%1 needs a whole number, not \"%2\"")
                                     .arg(option->names().constFirst(), value));
         *target = int(*number);
+    }
+    const std::pair<const QCommandLineOption *, QString *> percents[] = {
+        {&dailyLimit, &options.dailyLimit}, {&maxLimit, &options.maxLimit}};
+    for (const auto &[option, target] : percents) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString value = parser.value(*option);
+        const auto number = ParseNumber(value, options.decimalSeparator);
+        if (!number || !std::isfinite(*number) || *number < 0)
+            return fail(parser, QStringLiteral("--%1 needs a number of percent from 0, not \"%2\"")
+                                    .arg(option->names().constFirst(), value));
+        *target = value;
     }
     options.balanceGiven = parser.isSet(balance);
     options.riskBalanceGiven = parser.isSet(riskBalance);

@@ -4,6 +4,7 @@
 #include "analysis/accountsummary.h"
 #include "analysis/exitoutcomes.h"
 #include "analysis/pairresults.h"
+#include "analysis/returns.h"
 #include "analysis/riskresults.h"
 #include "analysis/sessionstatistics.h"
 #include "analysis/streaks.h"
@@ -15,6 +16,7 @@
 #include "statement/tradereadout.h"
 #include "texttable.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -515,6 +517,154 @@ void addSummary(ReportWriter &report, const AccountSummaryResult &r)
     report.addText(title + QLatin1Char('\n') + RenderTextTable(grid) + QLatin1Char('\n'));
 }
 
+/// [[t, y, "ticket"], ...] of the underwater curve, written straight into the output.
+Json underwaterJson(const ReturnsResult &r, const StatementTable &table)
+{
+    return Json::deferred([&r, &table](JsonOut &sink) {
+        std::string &o = sink.buffer();
+        o += '[';
+        char number[Json::kNumberChars];
+        for (size_t i = 0; i < r.underwater.size(); ++i) {
+            o += i ? ", [" : "[";
+            o.append(
+                number,
+                size_t(std::to_chars(number, number + sizeof number, r.underwaterMsecs[i]).ptr -
+                       number));
+            o += ", ";
+            o.append(number, size_t(Json::formatNumber(number, r.underwater.values[i]) - number));
+            o += ", ";
+            Json::writeString(o, r.underwater.labelUtf8(table, i));
+            o += ']';
+            sink.maybeFlush();
+        }
+        o += ']';
+    });
+}
+
+Json groupJson(const char *key, const QString &name, const ReturnsGroup &group)
+{
+    Json j = Json::object();
+    j.insert(key, name);
+    j.insert("trades", group.tradesText);
+    j.insert("net", group.netText);
+    j.insert("win_percent", group.winPercentText);
+    return j;
+}
+
+/// The rows of hours or holding buckets as a text table.
+std::vector<QStringList> groupsGrid(const QString &caption, const QStringList &names,
+                                    const ReturnsGroup *groups)
+{
+    std::vector<QStringList> grid{{caption, QStringLiteral("Сделок"), QStringLiteral("Итог"),
+                                   QStringLiteral("Выигрышных, %")}};
+    for (int i = 0; i < names.size(); ++i)
+        grid.push_back(
+            {names[i], groups[i].tradesText, groups[i].netText, groups[i].winPercentText});
+    return grid;
+}
+
+void addReturns(ReportWriter &report, const StatementTable &table, const ReturnsResult &r)
+{
+    const QString title = ReturnsCaption();
+    if (r.error) {
+        report.addError("returns", title, *r.error);
+        return;
+    }
+    QStringList hourNames;
+    for (int h = 0; h < 24; ++h)
+        hourNames.append(QString::number(h));
+    const QStringList bucketNames = HoldingBucketNames();
+    if (report.json()) {
+        Json monthly = Json::array();
+        for (const ReturnsYear &y : r.monthly) {
+            Json percent = Json::array(), money = Json::array();
+            for (size_t m = 0; m < 12; ++m) {
+                percent.append(y.percentText[m]);
+                money.append(y.moneyText[m]);
+            }
+            Json row = Json::object();
+            row.insert("year", QString::number(y.year));
+            row.insert("percent", std::move(percent));
+            row.insert("money", std::move(money));
+            row.insert("year_percent", y.yearPercentText);
+            row.insert("year_money", y.yearMoneyText);
+            monthly.append(std::move(row));
+        }
+        Json daily = Json::array();
+        for (const ReturnsDay &d : r.daily) {
+            Json day = Json::array();
+            day.append(d.date);
+            day.append(d.tradesText);
+            day.append(d.netText);
+            day.append(d.gainText);
+            daily.append(std::move(day));
+        }
+        Json hours = Json::array();
+        for (size_t h = 0; h < r.hours.size(); ++h)
+            hours.append(groupJson("hour", hourNames[int(h)], r.hours[h]));
+        Json holding = Json::array();
+        for (size_t b = 0; b < r.holding.size(); ++b)
+            holding.append(groupJson("bucket", bucketNames[int(b)], r.holding[b]));
+        const ReturnsLimits &l = r.limits;
+        Json breachDays = Json::array();
+        for (const QString &day : l.breachDays)
+            breachDays.append(day);
+        Json limits = Json::object();
+        limits.insert("daily_limit_percent", l.dailyLimitPercentText);
+        limits.insert("max_limit_percent", l.maxLimitPercentText);
+        limits.insert("worst_day", l.worstDay);
+        limits.insert("worst_day_loss", l.worstDayLossText);
+        limits.insert("breach_days", std::move(breachDays));
+        limits.insert("max_loss_breached_at", l.maxLossBreachedAt);
+
+        Json json = Json::object();
+        json.insert("initial_deposit", r.initialDepositText);
+        json.insert("gain_percent", r.gainPercentText);
+        json.insert("unmeasured", r.unmeasuredText);
+        json.insert("monthly", std::move(monthly));
+        json.insert("daily", std::move(daily));
+        json.insert("hours", std::move(hours));
+        json.insert("holding", std::move(holding));
+        json.insert("underwater", underwaterJson(r, table));
+        json.insert("longest_underwater_days", r.longestUnderwaterDaysText);
+        json.insert("limits", std::move(limits));
+        report.addJson("returns", json);
+        return;
+    }
+
+    const QChar sep = report.options().decimalSeparator;
+    QString text = title + QLatin1Char('\n');
+    text += QStringLiteral("  Начальный депозит: %1   Доходность: %2%   Без доходности (счёт "
+                           "пуст): %3\n")
+                .arg(r.initialDepositText, r.gainPercentText, r.unmeasuredText);
+    for (const bool money : {false, true}) {
+        text +=
+            money ? QStringLiteral("  По месяцам, деньги\n") : QStringLiteral("  По месяцам, %\n");
+        text += RenderTextTable(ReturnsMonthlyGrid(r, money).grid, 4);
+    }
+    text += QStringLiteral("  Дней со сделками: %1").arg(r.daily.size());
+    if (!r.daily.empty()) {
+        const auto [worst, best] = std::minmax_element(
+            r.daily.begin(), r.daily.end(),
+            [](const ReturnsDay &a, const ReturnsDay &b) { return a.net < b.net; });
+        text += QStringLiteral(", лучший %1 (%2), худший %3 (%4)")
+                    .arg(best->date, best->netText, worst->date, worst->netText);
+    }
+    text += QStringLiteral("\n  По часам открытия\n");
+    text += RenderTextTable(groupsGrid(QStringLiteral("Час"), hourNames, r.hours.data()), 4);
+    text += QStringLiteral("  По времени удержания\n");
+    text +=
+        RenderTextTable(groupsGrid(QStringLiteral("Удержание"), bucketNames, r.holding.data()), 4);
+    const auto deepest = std::min_element(r.underwater.values.begin(), r.underwater.values.end());
+    text += QStringLiteral("  Под пиком: %1 точек, глубже всего %2%, дольше всего %3 дн.\n")
+                .arg(r.underwater.size())
+                .arg(FormatMoney(deepest == r.underwater.values.end() ? 0.0 : *deepest, sep),
+                     r.longestUnderwaterDaysText);
+    for (const QString &line : ReturnsLimitLines(r, sep))
+        text += QStringLiteral("  ") + line + QLatin1Char('\n');
+    report.addText(text + QLatin1Char('\n'));
+}
+
 /// How a computed section is written.
 using SectionWriter = std::function<void(ReportWriter &)>;
 
@@ -577,6 +727,21 @@ const SectionComputation kSections[] = {
         settings.balanceCurve = false;
         auto r = std::make_shared<AccountSummaryResult>(CalculateAccountSummary(table, settings));
         return [r](ReportWriter &report) { addSummary(report, *r); };
+    },
+    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
+        // The initial deposit and the money rows exactly as the summary section takes them.
+        ReturnsSettings settings;
+        settings.account.initialBalance = QString::number(options.balance);
+        if (options.account) {
+            if (!options.balanceGiven)
+                settings.account.startingBalance = options.account->startingBalance;
+            settings.account.operations = options.account->operations;
+        }
+        settings.account.decimalSeparator = options.decimalSeparator;
+        settings.dailyLimitPercent = options.dailyLimit;
+        settings.maxLimitPercent = options.maxLimit;
+        auto r = std::make_shared<ReturnsResult>(CalculateReturns(table, settings));
+        return [r, &table](ReportWriter &report) { addReturns(report, table, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
         if (options.quoteTicket.isEmpty())

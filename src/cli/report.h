@@ -1,6 +1,7 @@
 // The headless report: the same analyses the tabs show, as text tables or one JSON object.
 #pragma once
 
+#include "analysis/returns.h"
 #include "analysis/riskresults.h"
 #include "analysis/sessionstatistics.h"
 #include "quotes/timeframe.h"
@@ -32,6 +33,10 @@ struct ReportOptions {
     std::optional<AccountOperations> account;
     bool balanceGiven = false;
     bool riskBalanceGiven = false;
+    /// The returns section's loss limits in percent of the initial deposit, as typed (decimals
+    /// allowed).
+    QString dailyLimit = QString::number(kDefaultDailyLimitPercent);
+    QString maxLimit = QString::number(kDefaultMaxLimitPercent);
 };
 
 /// Runs every analysis over `table` and writes each section to `out` as soon as it is computed.

@@ -18,6 +18,7 @@
 #include "tabs/outcomestab.h"
 #include "tabs/pairstab.h"
 #include "tabs/quotechartpage.h"
+#include "tabs/returnstab.h"
 #include "tabs/risktab.h"
 #include "tabs/statisticstab.h"
 #include "tabs/streakstab.h"
@@ -105,6 +106,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     addAnalysisTab(new OutcomesTab(m_orders));
     addAnalysisTab(new StreaksTab(m_orders));
     addAnalysisTab(new SummaryTab(m_orders, &statistics->balanceField()));
+    addAnalysisTab(new ReturnsTab(m_orders));
     m_pages->setCurrentIndex(0);
     clientLayout->anchor(banner, AnchorLayout::StretchWidth);
     clientLayout->anchor(m_pages, AnchorLayout::Stretch);

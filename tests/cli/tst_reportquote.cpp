@@ -43,6 +43,7 @@ private:
     };
     Run run(const QStringList &args) const;
     QJsonObject quoteOf(const Run &r) const;
+    static bool onlyReturnsFailed(const Run &r);
 
     QTemporaryDir m_dir; // the working folder: the statement and two history folders
 };
@@ -95,6 +96,30 @@ QJsonObject TestReportQuote::quoteOf(const Run &r) const
     return root.value(QStringLiteral("quote")).toObject();
 }
 
+bool TestReportQuote::onlyReturnsFailed(const Run &r)
+{
+    // The statement keeps a trade opened at 25:00:00 for the drawn row's own failure. The
+    // returns section reads every trade's times and reports that cell, so a run whose quote
+    // section succeeds still exits 1, for that section alone.
+    if (r.exitCode != 1)
+        return false;
+    const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+    if (root.isEmpty()) // text: one error, under "Доходность"
+        return r.out.count(QStringLiteral("ошибка:").toUtf8()) == 1 &&
+               r.out.contains(
+                   QStringLiteral("Доходность\n  ошибка: Строка 3, столбец OpenTime").toUtf8());
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.value().toObject().contains(QStringLiteral("error")) !=
+            (it.key() == QLatin1String("returns")))
+            return false;
+    return root.value(QStringLiteral("returns"))
+               .toObject()
+               .value(QStringLiteral("error"))
+               .toObject()
+               .value(QStringLiteral("column"))
+               .toString() == QLatin1String("OpenTime");
+}
+
 void TestReportQuote::sectionEqualsTheDrawing_data()
 {
     QTest::addColumn<QString>("ticket");
@@ -129,7 +154,7 @@ void TestReportQuote::sectionEqualsTheDrawing()
     const Run r =
         run(QStringList{"--json", "--locale", "C", "--quote", ticket, "--history", folder} +
             options + QStringList{"report-quote.csv"});
-    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY2(onlyReturnsFailed(r), r.err.constData());
     const QJsonObject quote = quoteOf(r);
 
     const ImportResult imported =
@@ -174,7 +199,7 @@ void TestReportQuote::goldenOutput()
     const Run r =
         run(options + QStringList{"--locale", "C", "--quote", "3001", "--history", "v401",
                                   "--timeframe", "H4", "--bars", "3", "report-quote.csv"});
-    QCOMPARE(r.exitCode, 0);
+    QVERIFY(onlyReturnsFailed(r));
     // Only the quote section: the sections before it have golden files of their own.
     QByteArray section;
     if (options.contains(QStringLiteral("--json"))) {
@@ -243,7 +268,7 @@ void TestReportQuote::shortFileHasNoVersion()
 {
     const Run r = run({"--json", "--quote", "3001", "--history", "v401", "--timeframe", "D1",
                        "report-quote.csv"});
-    QCOMPARE(r.exitCode, 0);
+    QVERIFY(onlyReturnsFailed(r));
     const QJsonObject quote = quoteOf(r);
     QVERIFY(quote.value(QStringLiteral("version")).isNull());
     QCOMPARE(quote.value(QStringLiteral("title")).toString(), QStringLiteral("EURUSD D1"));
@@ -267,7 +292,7 @@ void TestReportQuote::zeroStopAndTargetHaveNoMarks()
     QFETCH(bool, levels);
     const Run json = run({"--json", "--locale", "C", "--quote", ticket, "--history", "v401",
                           "--timeframe", "H4", "report-quote.csv"});
-    QCOMPARE(json.exitCode, 0);
+    QVERIFY(onlyReturnsFailed(json));
     const QJsonObject quote = quoteOf(json);
     const QJsonArray open = quote.value(QStringLiteral("open")).toArray();
     QVERIFY(open.size() > 1);
@@ -285,7 +310,7 @@ void TestReportQuote::zeroStopAndTargetHaveNoMarks()
     }
     const Run text = run({"--locale", "C", "--quote", ticket, "--history", "v401", "--timeframe",
                           "H4", "report-quote.csv"});
-    QCOMPARE(text.exitCode, 0);
+    QVERIFY(onlyReturnsFailed(text));
     QCOMPARE(text.out.contains("; стоп нет; тейк нет\n"), !levels);
 }
 

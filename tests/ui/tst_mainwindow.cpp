@@ -118,7 +118,8 @@ void TestMainWindow::layoutAtStart()
                                "Торговые сигналы Он-лайн",
                                "Закрытие/Исходы",
                                "Серии",
-                               "Сводка"};
+                               "Сводка",
+                               "Доходность"};
     QCOMPARE(pages->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(pages->tabText(i), captions[i]);
@@ -528,8 +529,12 @@ void TestMainWindow::emptyChartsGiveAHint()
     QVERIFY(charts.size() >= 10);
     for (const ExplorableChartView *chart : charts) {
         QCOMPARE(chart->emptyText(), MainWindow::StartHint());
-        QVERIFY2(chart->showsEmptyText(), qPrintable(chart->objectName()));
+        // A chart laid out with empty bars from the start has no room for a hint.
+        QCOMPARE(chart->showsEmptyText(), !chart->hasPoints());
     }
+    for (const char *name : {"Chart1", "Chart2", "Chart3", "Chart5", "Chart9", "Chart12"})
+        QVERIFY2(window.findChild<ExplorableChartView *>(QLatin1String(name))->showsEmptyText(),
+                 name);
     QVERIFY(MainWindow::StartHint().contains(QStringLiteral("F2")));
     // After an import: what to press; a computed chart shows its points instead.
     QVERIFY(window.importStatementFile(writeStatement(kStatement)));

@@ -17,7 +17,8 @@ std::optional<qint64> ParseTradeDate(const QString &text);
 /// any other text.
 std::optional<int> ParseTradeTime(const QString &text);
 
-/// ParseTradeDate and ParseTradeTime of UTF-8 cell texts.
+/// The same two rules on a cell's UTF-8 bytes, without making a QString of the usual
+/// ten-byte date or eight-byte time (for analyses that read every row).
 std::optional<qint64> ParseTradeDate(std::string_view utf8);
 std::optional<int> ParseTradeTime(std::string_view utf8);
 

@@ -94,8 +94,14 @@ ExplorableChartView::ExplorableChartView(QChart *chart, QWidget *parent) : QChar
 
 int ExplorableChartView::addCurve(QXYSeries *series, CurveValues values, PointText text)
 {
+    return addCurve(series, std::move(values), std::move(text), CurveValues());
+}
+
+int ExplorableChartView::addCurve(QXYSeries *series, CurveValues values, PointText text,
+                                  CurveValues xs)
+{
     const int curve = int(m_curves.size());
-    m_curves.append({series, std::move(values), std::move(text), {}, nullptr, {}});
+    m_curves.append({series, std::move(values), std::move(text), std::move(xs), {}, nullptr, {}});
     connect(series, &QXYSeries::clicked, this, [this, curve](const QPointF &point) {
         // A hit on the line: the point nearest to it by x.
         const Drawn d = drawn(curve);
@@ -123,7 +129,7 @@ ExplorableChartView::Drawn ExplorableChartView::drawn(int curve) const
     const Curve &c = m_curves[curve];
     if (m_xAxis == XAxis::Time && c.times)
         return {&c.track.x, &c.track.y, &c.track.original};
-    return {nullptr, &c.values(), nullptr};
+    return {c.xs ? &c.xs() : nullptr, &c.values(), nullptr};
 }
 
 void ExplorableChartView::setCurveTimes(int curve, PointTime times)
@@ -201,6 +207,8 @@ double ExplorableChartView::curveX(int curve, int index) const
     const Curve &c = m_curves[curve];
     if (m_xAxis == XAxis::Time && c.times && size_t(index) < c.track.drawnAt.size())
         return c.track.x[size_t(c.track.drawnAt[size_t(index)])];
+    if (c.xs && size_t(index) < c.xs().size())
+        return c.xs()[size_t(index)];
     return double(index);
 }
 
@@ -251,7 +259,8 @@ void ExplorableChartView::drawStretch(int curve, size_t from, size_t to)
     const Drawn d = drawn(curve);
     QList<QPointF> points;
     if (d.size() > 0 && from <= to)
-        points = ThinnedPoints(*d.y, from, std::min(to + 1, d.size()), d.x);
+        points = d.x ? ThinnedPoints(*d.x, *d.y, from, std::min(to + 1, d.size()))
+                     : ThinnedPoints(*d.y, from, std::min(to + 1, d.size()));
     // The plot's width once laid out; before that, about what the view will give it.
     double width = isVisible() ? chart()->plotArea().width() : 0;
     if (!(width > 0))
@@ -293,10 +302,13 @@ void ExplorableChartView::setEmptyText(const QString &text)
 
 bool ExplorableChartView::showsEmptyText() const
 {
-    if (m_emptyText.isEmpty())
-        return false;
+    return !m_emptyText.isEmpty() && !hasPoints();
+}
+
+bool ExplorableChartView::hasPoints() const
+{
     const QList<QAbstractSeries *> all = chart()->series();
-    return std::all_of(all.begin(), all.end(), seriesEmpty);
+    return !std::all_of(all.begin(), all.end(), seriesEmpty);
 }
 
 void ExplorableChartView::drawForeground(QPainter *painter, const QRectF &rect)

@@ -51,6 +51,9 @@ public:
     /// the curve's number, as pointSelected() reports it. A click signal of the series (a hit on
     /// the line) selects the point nearest to it by x.
     int addCurve(QXYSeries *series, CurveValues values, PointText text);
+    /// The same for a curve whose point i lies at x = xs[i] (ascending: times, for example);
+    /// `xs` is asked afresh on every use, like `values`.
+    int addCurve(QXYSeries *series, CurveValues values, PointText text, CurveValues xs);
     /// Describes bar i (0-based along the category axis) under the pointer.
     void setBarText(PointText text) { m_barText = std::move(text); }
     /// Describes any other place of the plot under the pointer (a candle, say).
@@ -84,6 +87,8 @@ public:
     QString emptyText() const { return m_emptyText; }
     /// True when the hint is drawn: it has a text and no series has a point.
     bool showsEmptyText() const;
+    /// True when a series of the chart has a point (a bar chart: a bar).
+    bool hasPoints() const;
 
     /// The times of `count` points as drawn on a date axis: point i at `time(i)`, a point whose
     /// time is unknown at the time of the point before it, the first ones at the first known time
@@ -147,6 +152,7 @@ private:
         QXYSeries *series;
         CurveValues values;
         PointText text;
+        CurveValues xs; // empty: point i lies at x = i (or at its time, see times)
         PointTime times;
         QScatterSeries *dots = nullptr;
         Track track;

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdint>
 
-QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, size_t end,
-                             const std::vector<double> *xs)
+namespace {
+
+// ThinnedPoints with point i at x = x(i).
+template <typename X>
+QList<QPointF> thinnedPoints(X x, const std::vector<double> &values, size_t begin, size_t end)
 {
-    const auto x = [xs](size_t i) { return xs ? (*xs)[i] : double(i); };
     end = std::min(end, values.size());
     QList<QPointF> drawn;
     if (begin >= end)
@@ -45,9 +47,28 @@ QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, si
     return drawn;
 }
 
+} // namespace
+
+QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, size_t end)
+{
+    return thinnedPoints([](size_t i) { return double(i); }, values, begin, end);
+}
+
+QList<QPointF> ThinnedPoints(const std::vector<double> &xs, const std::vector<double> &values,
+                             size_t begin, size_t end)
+{
+    return thinnedPoints([&xs](size_t i) { return xs[i]; }, values, begin, end);
+}
+
 void SetSeriesPoints(QXYSeries *series, const std::vector<double> &values)
 {
     series->replace(ThinnedPoints(values, 0, values.size()));
+}
+
+void SetSeriesPoints(QXYSeries *series, const std::vector<double> &xs,
+                     const std::vector<double> &values)
+{
+    series->replace(ThinnedPoints(xs, values, 0, values.size()));
 }
 
 int NearestPointIndex(size_t count, const QPointF &position)
@@ -60,4 +81,17 @@ int NearestPointIndex(size_t count, const QPointF &position)
     if (x >= double(count - 1))
         return int(count - 1);
     return int(x);
+}
+
+int NearestPointIndex(const std::vector<double> &xs, const QPointF &position)
+{
+    if (xs.empty())
+        return -1;
+    const auto after = std::lower_bound(xs.begin(), xs.end(), position.x());
+    if (after == xs.begin())
+        return 0;
+    if (after == xs.end())
+        return int(xs.size() - 1);
+    const auto before = after - 1;
+    return int((position.x() - *before <= *after - position.x() ? before : after) - xs.begin());
 }

@@ -271,6 +271,9 @@ void TestHistoryReader::tradeDate_data()
     QTest::newRow("letters") << "2010.May.1" << qint64(-1);
     QTest::newRow("trailing blank") << "2010.05.12 " << qint64(-1);
     QTest::newRow("empty") << "" << qint64(-1);
+    QTest::newRow("separators of several bytes")
+        << QStringLiteral("2010\u300205\u300212") << DaysFromCivil(2010, 5, 12);
+    QTest::newRow("a digit of several bytes") << QStringLiteral("2010.05.1\u0663") << qint64(-1);
 }
 
 void TestHistoryReader::tradeDate()
@@ -279,6 +282,10 @@ void TestHistoryReader::tradeDate()
     QFETCH(qint64, day);
     const std::optional<qint64> parsed = ParseTradeDate(text);
     QCOMPARE(parsed.value_or(-1), day);
+    // The same rule on the cell's UTF-8 bytes.
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(ParseTradeDate(std::string_view(utf8.constData(), size_t(utf8.size()))).value_or(-1),
+             day);
 }
 
 void TestHistoryReader::tradeTime_data()
@@ -295,6 +302,8 @@ void TestHistoryReader::tradeTime_data()
     QTest::newRow("one-digit hour") << "9:23:05" << -1;
     QTest::newRow("sign") << "-1:23:05" << -1;
     QTest::newRow("empty") << "" << -1;
+    QTest::newRow("separators of several bytes") << QStringLiteral("10\uff1a23\uff1a05") << 37385;
+    QTest::newRow("nine bytes") << "10:23:05 " << -1;
 }
 
 void TestHistoryReader::tradeTime()
@@ -302,6 +311,9 @@ void TestHistoryReader::tradeTime()
     QFETCH(QString, text);
     QFETCH(int, seconds);
     QCOMPARE(ParseTradeTime(text).value_or(-1), seconds);
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(ParseTradeTime(std::string_view(utf8.constData(), size_t(utf8.size()))).value_or(-1),
+             seconds);
 }
 
 void TestHistoryReader::timeframes_data()

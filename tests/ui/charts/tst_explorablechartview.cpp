@@ -18,6 +18,7 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 
 class TestExplorableChartView : public QObject {
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void emptyChartShowsItsHint();
     void dateLabels_data();
     void dateLabels();
+    void curveAtGivenXs();
 
 private:
     /// A chart of m_values (point i at x = i), shown at 600 x 300 with its axes fitted.
@@ -514,6 +516,59 @@ void TestExplorableChartView::dateLabels()
                                                          double(to.toMSecsSinceEpoch()), 5))
         texts.append(text);
     QCOMPARE(texts, labels);
+}
+
+void TestExplorableChartView::curveAtGivenXs()
+{
+    // 10,000 points at uneven x (times, say): point i at 1000 + 3 i + (i % 3), the same rules as
+    // a curve at x = i, on the given x.
+    std::vector<double> xs, values(10000, 0.0);
+    for (int i = 0; i < 10000; ++i)
+        xs.push_back(1000.0 + 3 * i + i % 3);
+    values[5003] = 100;
+    values[5005] = 50;
+    std::unique_ptr<ExplorableChartView> view(CreateChartView(
+        nullptr, QStringLiteral("Timed"), {0, 0, 600, 300}, QStringLiteral("Timed")));
+    QLineSeries *series = AddLineSeries(view.get(), QStringLiteral("TimedSeries"));
+    view->addCurve(
+        series, [&values]() -> const std::vector<double> & { return values; },
+        [&values](int i) { return QStringLiteral("point %1: %2").arg(i).arg(values[size_t(i)]); },
+        [&xs]() -> const std::vector<double> & { return xs; });
+    SetSeriesPoints(series, xs, values);
+    FitAxes(view.get());
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QApplication::processEvents();
+    QVERIFY(series->count() <= int(kMaxDrawnPoints));
+    QCOMPARE(series->points().constFirst(), QPointF(1000, 0));
+    QCOMPARE(series->points().constLast().x(), xs.back());
+
+    const auto pixelOfPoint = [&](size_t i) {
+        const QPointF p = view->chart()->mapToPosition(QPointF(xs[i], values[i]), series);
+        return view->mapFromScene(view->chart()->mapToScene(p));
+    };
+    // A point left out of the drawing is still found, at its own x.
+    QCOMPARE(view->pointAt(pixelOfPoint(5005)).index, 5005);
+    QCOMPARE(view->textAt(pixelOfPoint(5005)), QStringLiteral("point 5005: 50"));
+
+    // Zoomed in, the curve is drawn point for point from the full data, at the given x.
+    view->zoomAt(pixelOfPoint(5004), 1000, Qt::Horizontal);
+    const QValueAxis *x = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Horizontal).at(0));
+    for (const QPointF &p : series->points()) {
+        const auto i = size_t(std::lower_bound(xs.begin(), xs.end(), p.x()) - xs.begin());
+        QCOMPARE(xs[i], p.x());
+        QCOMPARE(values[i], p.y());
+    }
+    QVERIFY(series->points().constFirst().x() <= x->min());
+    QVERIFY(series->points().constLast().x() >= x->max());
+    QVERIFY(series->count() < 100);
+
+    // The series' own click (a hit on the line) picks the point nearest by x.
+    QSignalSpy spy(view.get(), &ExplorableChartView::pointSelected);
+    Q_EMIT series->clicked(QPointF(xs[5004] + 1.9, 0));
+    QCOMPARE(spy.at(0).at(1).toInt(), 5004);
+    Q_EMIT series->clicked(QPointF(xs[5004] + 2.1, 0));
+    QCOMPARE(spy.at(1).at(1).toInt(), 5005);
 }
 
 QTEST_MAIN(TestExplorableChartView)
