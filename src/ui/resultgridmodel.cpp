@@ -14,6 +14,17 @@ std::optional<double> numberOf(const QString &text)
     return text.isEmpty() ? std::nullopt : ParseNumber(text, QLatin1Char(','));
 }
 
+// Right-aligned: a number, or lines of numbers (a calendar day and its result).
+bool alignedRight(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+        if (!numberOf(line.toString()))
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString ResultGridModel::TotalCaption()
@@ -60,8 +71,8 @@ QVariant ResultGridModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole)
         return m_rows[row].value(index.column());
     if (role == Qt::TextAlignmentRole) {
-        const bool number = numberOf(m_rows[row].value(index.column())).has_value();
-        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        const bool right = alignedRight(m_rows[row].value(index.column()));
+        return int((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     if (role == SortKeyRole) {
         const QString text = m_rows[row].value(index.column());
@@ -83,8 +94,12 @@ QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::TextAlignmentRole) {
-        // Over a column of numbers the caption stands right too.
-        const bool numbers = m_rows.size() > 1 && numberOf(m_rows[1].value(section)).has_value();
+        // Over a column of numbers (empty cells aside) the caption stands right too.
+        bool numbers = m_rows.size() > 1;
+        for (size_t r = 1; r < m_rows.size() && numbers; ++r) {
+            const QString text = m_rows[r].value(section);
+            numbers = text.isEmpty() || alignedRight(text);
+        }
         return int((numbers ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole)

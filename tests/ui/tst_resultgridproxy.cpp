@@ -136,6 +136,13 @@ void TestResultGridProxy::numbersAreRightAligned()
     QVERIFY(alignment(model.index(0, 2).data(Qt::TextAlignmentRole)) & Qt::AlignRight);
     QVERIFY(alignment(model.headerData(2, Qt::Horizontal, Qt::TextAlignmentRole)) & Qt::AlignRight);
     QVERIFY(alignment(model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole)) & Qt::AlignLeft);
+    // A calendar day with its result: lines of numbers, right-aligned as one.
+    ResultGridModel calendar;
+    calendar.setGrid({{"Пн", "Вт"}, {"", "2\n1.00"}, {"6", "day\n1.00"}});
+    QVERIFY(alignment(calendar.index(0, 1).data(Qt::TextAlignmentRole)) & Qt::AlignRight);
+    QVERIFY(alignment(calendar.index(1, 1).data(Qt::TextAlignmentRole)) & Qt::AlignLeft);
+    QVERIFY(alignment(calendar.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole)) &
+            Qt::AlignRight);
     QVERIFY(model.index(4, 0).data(TotalRowRole).toBool());
     QVERIFY(!model.index(3, 0).data(TotalRowRole).toBool());
 }
