@@ -683,6 +683,8 @@ const SectionComputation kSections[] = {
         settings.initialBalance = QString::number(options.balance);
         if (options.account && !options.balanceGiven)
             settings.startingBalance = options.account->startingBalance;
+        if (options.account)
+            settings.operations = options.account->operations;
         settings.decimalSeparator = options.decimalSeparator;
         auto r = std::make_shared<StatisticsResult>(CalculateStatistics(table, settings));
         return [r, &table](ReportWriter &report) { addStatistics(report, table, *r); };
@@ -701,6 +703,8 @@ const SectionComputation kSections[] = {
         settings.initialBalance = QString::number(options.riskBalance);
         if (options.account && !options.riskBalanceGiven)
             settings.startingBalance = options.account->startingBalance;
+        if (options.account)
+            settings.operations = options.account->operations;
         settings.decimalSeparator = options.decimalSeparator;
         auto r = std::make_shared<RiskResult>(CalculateRisk(table, settings));
         return [r, &table](ReportWriter &report) { addRisk(report, table, *r); };

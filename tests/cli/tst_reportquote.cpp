@@ -29,6 +29,8 @@ private Q_SLOTS:
     void failuresInsideTheSection_data();
     void failuresInsideTheSection();
     void shortFileHasNoVersion();
+    void zeroStopAndTargetHaveNoMarks_data();
+    void zeroStopAndTargetHaveNoMarks();
     void badOptions_data();
     void badOptions();
     void helpListsTheOptions();
@@ -138,6 +140,8 @@ void TestReportQuote::sectionEqualsTheDrawing_data()
     QTest::newRow("bars and shift")
         << "3002" << 2 << "v401"
         << QStringList{"--timeframe", "H4", "--bars", "0", "--gmt-shift", "-5"} << shifted;
+    QTest::newRow("stop loss and take profit of 0")
+        << "3005" << 6 << "v401" << QStringList{"--timeframe", "H4"} << h4;
 }
 
 void TestReportQuote::sectionEqualsTheDrawing()
@@ -270,6 +274,44 @@ void TestReportQuote::shortFileHasNoVersion()
     QCOMPARE(quote.value(QStringLiteral("title")).toString(), QStringLiteral("EURUSD D1"));
     QCOMPARE(quote.value(QStringLiteral("candles")).toArray(), QJsonArray());
     QVERIFY(r.out.contains("\"version\": null"));
+}
+
+void TestReportQuote::zeroStopAndTargetHaveNoMarks_data()
+{
+    QTest::addColumn<QString>("ticket");
+    QTest::addColumn<bool>("levels");
+    QTest::newRow("0.00000 and 0: none") << "3005" << false;
+    QTest::newRow("both set") << "3002" << true;
+}
+
+void TestReportQuote::zeroStopAndTargetHaveNoMarks()
+{
+    // A stop loss or take profit of 0 is none: "sl" and "tp" hold only the black fillers of the
+    // bars before the open, no point at price 0; the text says "нет".
+    QFETCH(QString, ticket);
+    QFETCH(bool, levels);
+    const Run json = run({"--json", "--locale", "C", "--quote", ticket, "--history", "v401",
+                          "--timeframe", "H4", "report-quote.csv"});
+    QVERIFY(onlyReturnsFailed(json));
+    const QJsonObject quote = quoteOf(json);
+    const QJsonArray open = quote.value(QStringLiteral("open")).toArray();
+    QVERIFY(open.size() > 1);
+    const int fillers = int(open.size()) - 1; // then the open mark
+    QCOMPARE(open.last().toArray().at(2).toString(), QStringLiteral("#ffff00"));
+    for (const char *key : {"sl", "tp"}) {
+        const QJsonArray points = quote.value(QLatin1String(key)).toArray();
+        QCOMPARE(points.size(), fillers + (levels ? 1 : 0));
+        for (int i = 0; i < fillers; ++i) {
+            QCOMPARE(points.at(i).toArray().at(2).toString(), QStringLiteral("#000000"));
+            QVERIFY(points.at(i).toArray().at(1).toDouble() > 1);
+        }
+        if (levels)
+            QVERIFY(points.last().toArray().at(1).toDouble() > 1);
+    }
+    const Run text = run({"--locale", "C", "--quote", ticket, "--history", "v401", "--timeframe",
+                          "H4", "report-quote.csv"});
+    QVERIFY(onlyReturnsFailed(text));
+    QCOMPARE(text.out.contains("; стоп нет; тейк нет\n"), !levels);
 }
 
 void TestReportQuote::badOptions_data()

@@ -1,17 +1,27 @@
 // Main window: layout at start, import through the menu, the order list and its readout.
 #include "aboutdialog.h"
+#include "charts/explorablechartview.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "orderlistmodel.h"
+#include "orderlistview.h"
 #include "readoutbar.h"
 #include "roles.h"
+#include "statementfilefilter.h"
+#include "tabs/quotechartpage.h"
+#include "tabs/risktab.h"
+#include "tabs/statisticstab.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -21,6 +31,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -44,6 +56,12 @@ private Q_SLOTS:
     void htmlRowsLeftOutAreNamed();
     void droppedPictureKeepsTableAndEdits();
     void slowImportShowsProgressAndCancels();
+    void openDialogShowsEveryStatement_data();
+    void openDialogShowsEveryStatement();
+    void savedFileNamedInStatusAndTitle();
+    void importLeavesNothingStale();
+    void emptyChartsGiveAHint();
+    void sortedOrderListShowsTheRowBehind();
 
 private:
     QString writeStatement(const QByteArray &content);
@@ -155,7 +173,7 @@ void TestMainWindow::selectionFillsReadout()
     auto *st1 = window.findChild<QTableView *>(QStringLiteral("st1"));
     auto *sb3 = window.findChild<ReadoutBar *>(QStringLiteral("sb3"));
     QCOMPARE(sb3->texts(), QStringList(14, QString()));
-    st1->setCurrentIndex(window.orderModel()->index(1, 7)); // table row 2
+    st1->setCurrentIndex(st1->model()->index(1, 7)); // table row 2
     const QStringList texts = sb3->texts();
     QCOMPARE(texts.size(), 14);
     QCOMPARE(texts.at(0), QStringLiteral("1002"));
@@ -423,6 +441,133 @@ void TestMainWindow::slowImportShowsProgressAndCancels()
     QCOMPARE(window.orderModel()->rowCount(), 4);
     QCOMPARE(window.importStatus(), status);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+}
+
+void TestMainWindow::openDialogShowsEveryStatement_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("statement"); // shown under the first filter
+    QTest::newRow("the terminal's statement") << "DetailedStatement.htm" << true;
+    QTest::newRow("saved from a browser") << "statement.html" << true;
+    QTest::newRow("semicolon file") << "orders.csv" << true;
+    QTest::newRow("a picture") << "chart.bmp" << false;
+}
+
+void TestMainWindow::openDialogShowsEveryStatement()
+{
+    // The terminal's .htm statement is not hidden behind a "csv" filter: all statements come
+    // first, then each kind, then all files.
+    QFETCH(QString, file);
+    QFETCH(bool, statement);
+    MainWindow window;
+    const std::unique_ptr<QFileDialog> dialog(window.createOpenDialog());
+    const QStringList filters = dialog->nameFilters();
+    QCOMPARE(filters,
+             (QStringList{"Все выписки (*.csv *.htm *.html)", "Выписка с разделителем ; (*.csv)",
+                          "Отчёт терминала (HTML) (*.htm *.html)", "Все файлы (*)"}));
+    QCOMPARE(dialog->selectedNameFilter(), filters.first());
+    QCOMPARE(StatementFileFilter(), filters.join(QStringLiteral(";;")));
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    const QString patterns = filters.first().section(QLatin1Char('('), 1).chopped(1);
+    QCOMPARE(QDir::match(patterns.split(QLatin1Char(' ')), file), statement);
+    QVERIFY(QDir::match(filters.last().section(QLatin1Char('('), 1).chopped(1), file));
+}
+
+void TestMainWindow::savedFileNamedInStatusAndTitle()
+{
+    MainWindow window;
+    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    const QString saved = m_dir.filePath(QStringLiteral("edited orders.csv"));
+    QVERIFY(window.saveStatementFile(saved));
+    QVERIFY2(window.importStatus().startsWith(QDir::toNativeSeparators(saved)),
+             qPrintable(window.importStatus()));
+    QVERIFY2(window.importStatus().contains(QStringLiteral("сохранён")),
+             qPrintable(window.importStatus()));
+    QVERIFY2(window.windowTitle().startsWith(QStringLiteral("edited orders.csv — ")),
+             qPrintable(window.windowTitle()));
+}
+
+void TestMainWindow::importLeavesNothingStale()
+{
+    // The readouts of "Статистика" and the risk tab, the selected trade and the chart's drawing
+    // belong to the file they came from.
+    MainWindow window;
+    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    auto *statistics = window.findChild<StatisticsTab *>();
+    auto *risk = window.findChild<RiskTab *>();
+    // A statement whose every cell reads: the fourth row's "abc" would stop the calculations.
+    OrderListModel *model = window.orderModel();
+    QVERIFY(model->setData(model->index(3, 13), QStringLiteral("1"), Qt::EditRole));
+    QVERIFY(statistics->calculate());
+    QVERIFY(risk->calculate());
+    statistics->showTradeOfPoint(0);
+    risk->showTradeOfPoint(0, 0);
+    auto *st1 = window.findChild<QTableView *>(QStringLiteral("st1"));
+    st1->setCurrentIndex(st1->model()->index(1, 2));
+    const char *const readouts[] = {"sb1", "sb2", "sb3"};
+    for (const char *name : readouts)
+        QVERIFY2(!window.findChild<ReadoutBar *>(QLatin1String(name))->texts().at(0).isEmpty(),
+                 name);
+    QVERIFY(!window.chartPage()->selectedTrade().isEmpty());
+
+    window.setUnsavedEditsQuestion([] { return QMessageBox::Discard; });
+    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    for (const char *name : readouts)
+        QCOMPARE(window.findChild<ReadoutBar *>(QLatin1String(name))->texts(),
+                 QStringList(14, QString()));
+    QVERIFY(window.chartPage()->selectedTrade().isEmpty());
+    QCOMPARE(statistics->equitySeries()->count(), 0);
+    for (QLineSeries *series : risk->series())
+        QCOMPARE(series->count(), 0);
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestMainWindow::emptyChartsGiveAHint()
+{
+    MainWindow window;
+    const QList<ExplorableChartView *> charts = window.findChildren<ExplorableChartView *>();
+    QVERIFY(charts.size() >= 10);
+    for (const ExplorableChartView *chart : charts) {
+        QCOMPARE(chart->emptyText(), MainWindow::StartHint());
+        // A chart laid out with empty bars from the start has no room for a hint.
+        QCOMPARE(chart->showsEmptyText(), !chart->hasPoints());
+    }
+    for (const char *name : {"Chart1", "Chart2", "Chart3", "Chart5", "Chart9", "Chart12"})
+        QVERIFY2(window.findChild<ExplorableChartView *>(QLatin1String(name))->showsEmptyText(),
+                 name);
+    QVERIFY(MainWindow::StartHint().contains(QStringLiteral("F2")));
+    // After an import: what to press; a computed chart shows its points instead.
+    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    auto *statistics = window.findChild<StatisticsTab *>();
+    auto *balance = statistics->findChild<ExplorableChartView *>(QStringLiteral("Chart2"));
+    QCOMPARE(balance->emptyText(), QStringLiteral("Нажмите «Расчет»"));
+    QVERIFY(balance->showsEmptyText());
+    QCOMPARE(window.chartPage()->chartView()->emptyText(),
+             QStringLiteral("Выберите сделку в «Список» и нажмите «Показать»"));
+    OrderListModel *model = window.orderModel();
+    QVERIFY(model->setData(model->index(3, 13), QStringLiteral("1"), Qt::EditRole));
+    QVERIFY(statistics->calculate());
+    QVERIFY(!balance->showsEmptyText());
+}
+
+void TestMainWindow::sortedOrderListShowsTheRowBehind()
+{
+    MainWindow window;
+    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    OrderListView *st1 = window.orderList();
+    st1->sortByColumn(13, Qt::AscendingOrder); // -3, 0.00, 12.50, then "abc"
+    QCOMPARE(st1->model()->index(0, 0).data().toString(), QStringLiteral("1002"));
+    st1->setCurrentIndex(st1->model()->index(0, 5));
+    QCOMPARE(window.chartPage()->selectedTrade().row, 2);
+    QCOMPARE(window.findChild<ReadoutBar *>(QStringLiteral("sb3"))->texts().at(0),
+             QStringLiteral("1002"));
+    // The calculations read the table in its own order.
+    OrderListModel *model = window.orderModel();
+    QVERIFY(model->setData(model->index(3, 13), QStringLiteral("1"), Qt::EditRole));
+    auto *statistics = window.findChild<StatisticsTab *>();
+    QVERIFY(statistics->calculate());
+    QCOMPARE(statistics->result().equity.rows, (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(statistics->result().equity.values.front(), 2012.5);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -66,6 +66,9 @@ struct BalancePoint {
     double peak = 0;            ///< its running peak, carried along by money paid in or out
     double terminalBalance = 0; ///< the terminal's curve: money paid in or out later left out
     int row = -1;               ///< statement row of the trade; -1 for the start and money rows
+    /// When: the trade's close or the money row's time, in milliseconds since 1970-01-01 00:00
+    /// read as UTC; -1 for the start and for a time that can't be read.
+    qint64 msecs = -1;
 };
 
 /// A stretch of the account's balance below its running peak.

@@ -92,3 +92,12 @@ std::optional<int> ParseTradeTime(std::string_view utf8)
         return ParseTradeTime(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     return std::nullopt;
 }
+
+std::optional<qint64> TradeMsecs(std::string_view dateUtf8, std::string_view timeUtf8)
+{
+    const std::optional<qint64> day = ParseTradeDate(dateUtf8);
+    const std::optional<int> seconds = day ? ParseTradeTime(timeUtf8) : std::nullopt;
+    if (!seconds)
+        return std::nullopt;
+    return TradeInstant(*day, *seconds, 0) * 1000;
+}

@@ -22,6 +22,10 @@ std::optional<int> ParseTradeTime(const QString &text);
 std::optional<qint64> ParseTradeDate(std::string_view utf8);
 std::optional<int> ParseTradeTime(std::string_view utf8);
 
+/// Milliseconds since 1970-01-01 00:00 UTC of a date cell and a time cell read as UTC, as the
+/// charts place a trade at its close; nothing when either can't be read.
+std::optional<qint64> TradeMsecs(std::string_view dateUtf8, std::string_view timeUtf8);
+
 /// The trade's moment in seconds since 1970-01-01 00:00 UTC: the date and time read as UTC,
 /// plus `gmtShiftHours` hours (a day rolls over as the clock does).
 constexpr qint64 TradeInstant(qint64 day, int secondsOfDay, int gmtShiftHours)

@@ -55,8 +55,10 @@ QLineSeries *AddLineSeries(QChartView *view, const QString &name, const QColor &
     pen.setWidth(width);
     series->setPen(pen);
     series->setPointsVisible(false);
-    for (QAbstractAxis *axis : view->chart()->axes())
-        series->attachAxis(axis);
+    // The first axis of each side carries the series; a date label axis beside it only labels.
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical})
+        if (const QList<QAbstractAxis *> axes = view->chart()->axes(o); !axes.isEmpty())
+            series->attachAxis(axes.first());
     return series;
 }
 

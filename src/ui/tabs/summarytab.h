@@ -34,6 +34,8 @@ public:
 
 private:
     void show(AccountSummaryResult result);
+    /// The balance chart of the result shown, on the x axis chosen.
+    void drawCurves();
     QString pointText(int index) const;
 
     const StatementBalanceField *m_initialBalance;
