@@ -1,5 +1,7 @@
 // veltrano-report: fixture statements against checked-in expected output, options, exit codes.
 // Run with VELTRANO_REGENERATE=1 to rewrite the expected files on purpose.
+#include "tempfile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -319,13 +321,11 @@ void TestReport::labelsAreEscaped()
 {
     // A ticket with a quote, a backslash and a tab must come back unchanged from the JSON.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("quoted.csv"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(
+    const QString path = WriteTempFile(
+        dir,
         "h;\n10\"0\\1\t;2010.05.24;10:00:00;BUY;0.1;EURUSD;1.2;0;0;2010.05.24;11:00:00;1.2;0;5;\n"
-        "1002;2010.05.24;10:00:00;BUY;0.1;EURUSD;1.2;0;0;2010.05.24;11:00:00;1.2;0;-5;\n");
-    file.close();
+        "1002;2010.05.24;10:00:00;BUY;0.1;EURUSD;1.2;0;0;2010.05.24;11:00:00;1.2;0;-5;\n",
+        QStringLiteral("quoted.csv"));
     const Run r =
         run({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"), path});
     QCOMPARE(r.exitCode, 0);

@@ -71,10 +71,10 @@ void TestReportQuote::initTestCase()
                         m_dir.filePath(QStringLiteral("v400/EURUSD240.hst"))));
     QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/report-quote.csv"),
                         m_dir.filePath(QStringLiteral("report-quote.csv"))));
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("v401/EURUSD60.hst")),
+    QVERIFY(WriteFile(m_dir.filePath(QStringLiteral("v401/EURUSD60.hst")),
                       historyBytes(500, risingBars(utc(2012, 3, 14), 10, 60))));
     QVERIFY(
-        writeFile(m_dir.filePath(QStringLiteral("v401/EURUSD1440.hst")), QByteArray(147, '\0')));
+        WriteFile(m_dir.filePath(QStringLiteral("v401/EURUSD1440.hst")), QByteArray(147, '\0')));
 }
 
 TestReportQuote::Run TestReportQuote::run(const QStringList &args) const

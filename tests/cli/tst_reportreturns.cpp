@@ -1,5 +1,7 @@
 // veltrano-report's returns section: a hand-worked statement field by field and in key order,
 // the limit options, the text block, the initial deposit of the summary, errors and bad options.
+#include "tempfile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -263,14 +265,14 @@ void TestReportReturns::badCellIsTheSectionsError()
 {
     // A close before the open: only this section reads the times; the others are computed.
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("bad.csv")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Ticket;Open Date;Open Time;Type;Size;Item;Price;S / L;T / P;Close Date;Close Time;"
-               "Price;Swap;Profit;\n"
-               "1;2024.01.30;22:00:00;BUY;0.10;EURUSD;1.1;0;0;2024.01.31;10:00:00;1.1;0;100;\n"
-               "2;2024.02.01;09:00:00;BUY;0.10;EURUSD;1.1;0;0;2024.02.01;08:00:00;1.1;0;5;\n");
-    file.close();
-    const Run r = run({"--json", "--locale", "C", file.fileName()});
+    const QString path = WriteTempFile(
+        dir,
+        "Ticket;Open Date;Open Time;Type;Size;Item;Price;S / L;T / P;Close Date;Close Time;"
+        "Price;Swap;Profit;\n"
+        "1;2024.01.30;22:00:00;BUY;0.10;EURUSD;1.1;0;0;2024.01.31;10:00:00;1.1;0;100;\n"
+        "2;2024.02.01;09:00:00;BUY;0.10;EURUSD;1.1;0;0;2024.02.01;08:00:00;1.1;0;5;\n",
+        QStringLiteral("bad.csv"));
+    const Run r = run({"--json", "--locale", "C", path});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(returnsOf(r),
              (QJsonObject{{"error", QJsonObject{{"row", 2},

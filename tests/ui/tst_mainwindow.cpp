@@ -11,6 +11,7 @@
 #include "tabs/quotechartpage.h"
 #include "tabs/risktab.h"
 #include "tabs/statisticstab.h"
+#include "tempfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +65,6 @@ private Q_SLOTS:
     void sortedOrderListShowsTheRowBehind();
 
 private:
-    QString writeStatement(const QByteArray &content);
     QTemporaryDir m_dir;
     QStringList m_errors;
 };
@@ -79,17 +79,6 @@ const QByteArray kStatement =
     "00;-3;\n"
     "1003;2010.05.24;09:00:00;BUY;0.10;EURUSD;1.2000;0;0;2010.05.24;10:00:00;1.2000;0.00;0.00;\n"
     "1004;2010.05.24;09:30:00;BUY;0.10;EURUSD;1.2000;0;0;2010.05.24;10:00:00;1.2000;0.00;abc;\n";
-}
-
-QString TestMainWindow::writeStatement(const QByteArray &content)
-{
-    static int n = 0;
-    const QString path = m_dir.filePath(QStringLiteral("statement%1.csv").arg(++n));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write fixture");
-    file.write(content);
-    return path;
 }
 
 void TestMainWindow::initTestCase()
@@ -140,7 +129,7 @@ void TestMainWindow::layoutAtStart()
 void TestMainWindow::importEnablesCalculationButtons()
 {
     MainWindow window;
-    const QString path = writeStatement(kStatement);
+    const QString path = WriteTempFile(m_dir, kStatement);
     int asked = 0;
     window.setFileChooser([&] {
         ++asked;
@@ -169,7 +158,7 @@ void TestMainWindow::importEnablesCalculationButtons()
 void TestMainWindow::selectionFillsReadout()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     auto *st1 = window.findChild<QTableView *>(QStringLiteral("st1"));
     auto *sb3 = window.findChild<ReadoutBar *>(QStringLiteral("sb3"));
     QCOMPARE(sb3->texts(), QStringList(14, QString()));
@@ -200,7 +189,7 @@ void TestMainWindow::profitColours()
     QFETCH(int, row);
     QFETCH(QColor, colour);
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     const QModelIndex index = window.orderModel()->index(row, 13);
     QCOMPARE(index.data(ShadeRole).value<QColor>(), colour);
     // Other columns are never shaded.
@@ -210,7 +199,7 @@ void TestMainWindow::profitColours()
 void TestMainWindow::editedCellIsReadBack()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     OrderListModel *model = window.orderModel();
     QVERIFY(model->flags(model->index(0, 13)) & Qt::ItemIsEditable);
     QVERIFY(model->setData(model->index(0, 13), QStringLiteral("-5"), Qt::EditRole));
@@ -243,7 +232,7 @@ void TestMainWindow::settingsPathShownInEdit4()
 void TestMainWindow::unreadableFileShowsOneMessage()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     const QString missing = m_dir.filePath(QStringLiteral("missing.csv"));
     QVERIFY(!window.importStatementFile(missing));
     QCOMPARE(m_errors.size(), 1);
@@ -275,7 +264,7 @@ void TestMainWindow::droppedFileIsImported()
 {
     MainWindow window;
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(writeStatement(kStatement))});
+    mime.setUrls({QUrl::fromLocalFile(WriteTempFile(m_dir, kStatement))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     QVERIFY(enter.isAccepted());
@@ -327,7 +316,7 @@ void TestMainWindow::htmlStatementBringsItsBalance()
     QCOMPARE(summary->findChild<QLabel *>(QStringLiteral("initial_deposit"))->text(), start);
 
     // A semicolon statement has no balance of its own: the fields get back what they had.
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     QCOMPARE(statisticsBalance->text(), QStringLiteral("2000"));
     QCOMPARE(riskBalance->text(), QStringLiteral("8000"));
     QCOMPARE(summary->findChild<QLabel *>(QStringLiteral("gross_profit"))->text(), QString());
@@ -336,7 +325,7 @@ void TestMainWindow::htmlStatementBringsItsBalance()
 void TestMainWindow::htmlWithoutClosedTransactionsKeepsTable()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     QVERIFY(!window.importStatementFile(QStringLiteral(TEST_DATA_DIR "/statements/tester-02.htm")));
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors.first().contains(QStringLiteral("Closed Transactions")),
@@ -352,8 +341,8 @@ void TestMainWindow::htmlRowsLeftOutAreNamed()
     QVERIFY(source.open(QIODevice::ReadOnly));
     const QByteArray whole = source.readAll();
     MainWindow window;
-    QVERIFY(
-        window.importStatementFile(writeStatement(whole.left(whole.indexOf(">27900367<") + 200))));
+    QVERIFY(window.importStatementFile(
+        WriteTempFile(m_dir, whole.left(whole.indexOf(">27900367<") + 200))));
     QCOMPARE(window.orderModel()->rowCount(), 14);
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors.first().contains(QStringLiteral("27900367")), qPrintable(m_errors.first()));
@@ -362,7 +351,7 @@ void TestMainWindow::htmlRowsLeftOutAreNamed()
 void TestMainWindow::droppedPictureKeepsTableAndEdits()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     OrderListModel *model = window.orderModel();
     QVERIFY(model->setData(model->index(0, 13), QStringLiteral("-5"), Qt::EditRole));
     const QString status = window.importStatus();
@@ -374,9 +363,9 @@ void TestMainWindow::droppedPictureKeepsTableAndEdits()
         return QMessageBox::Discard;
     });
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(writeStatement(
-        QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000010000000100806000000") +
-        QByteArray(2000, '\xA7')))}); // the start of a PNG picture
+    mime.setUrls({QUrl::fromLocalFile(WriteTempFile(
+        m_dir, QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000010000000100806000000") +
+                   QByteArray(2000, '\xA7')))}); // the start of a PNG picture
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -396,7 +385,7 @@ void TestMainWindow::droppedPictureKeepsTableAndEdits()
         ++questions;
         return QMessageBox::Cancel;
     });
-    QVERIFY(!window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(!window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     QCOMPARE(questions, 1);
     QCOMPARE(model->table().cell(1, 13), QStringLiteral("-5"));
     QVERIFY(model->isModified());
@@ -406,7 +395,7 @@ void TestMainWindow::slowImportShowsProgressAndCancels()
 {
     MainWindow window;
     window.show();
-    const QString path = writeStatement(kStatement);
+    const QString path = WriteTempFile(m_dir, kStatement);
     QVERIFY(window.importStatementFile(path));
     const QString status = window.importStatus();
     // An import that reports progress for up to 30 s and then reads the file, unless cancelled.
@@ -434,7 +423,7 @@ void TestMainWindow::slowImportShowsProgressAndCancels()
         cancel->click();
     });
     watch.start(20);
-    QVERIFY(!window.importStatementFile(writeStatement("h;\n1;\n")));
+    QVERIFY(!window.importStatementFile(WriteTempFile(m_dir, "h;\n1;\n")));
     QCOMPARE(shown, 1);
     QVERIFY(!window.findChild<QProgressDialog *>(QStringLiteral("importProgress")));
     // The statement before stays, without a message.
@@ -476,7 +465,7 @@ void TestMainWindow::openDialogShowsEveryStatement()
 void TestMainWindow::savedFileNamedInStatusAndTitle()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     const QString saved = m_dir.filePath(QStringLiteral("edited orders.csv"));
     QVERIFY(window.saveStatementFile(saved));
     QVERIFY2(window.importStatus().startsWith(QDir::toNativeSeparators(saved)),
@@ -492,7 +481,7 @@ void TestMainWindow::importLeavesNothingStale()
     // The readouts of "Статистика" and the risk tab, the selected trade and the chart's drawing
     // belong to the file they came from.
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     auto *statistics = window.findChild<StatisticsTab *>();
     auto *risk = window.findChild<RiskTab *>();
     // A statement whose every cell reads: the fourth row's "abc" would stop the calculations.
@@ -511,7 +500,7 @@ void TestMainWindow::importLeavesNothingStale()
     QVERIFY(!window.chartPage()->selectedTrade().isEmpty());
 
     window.setUnsavedEditsQuestion([] { return QMessageBox::Discard; });
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     for (const char *name : readouts)
         QCOMPARE(window.findChild<ReadoutBar *>(QLatin1String(name))->texts(),
                  QStringList(14, QString()));
@@ -537,7 +526,7 @@ void TestMainWindow::emptyChartsGiveAHint()
                  name);
     QVERIFY(MainWindow::StartHint().contains(QStringLiteral("F2")));
     // After an import: what to press; a computed chart shows its points instead.
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     auto *statistics = window.findChild<StatisticsTab *>();
     auto *balance = statistics->findChild<ExplorableChartView *>(QStringLiteral("Chart2"));
     QCOMPARE(balance->emptyText(), QStringLiteral("Нажмите «Расчет»"));
@@ -553,7 +542,7 @@ void TestMainWindow::emptyChartsGiveAHint()
 void TestMainWindow::sortedOrderListShowsTheRowBehind()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     OrderListView *st1 = window.orderList();
     st1->sortByColumn(13, Qt::AscendingOrder); // -3, 0.00, 12.50, then "abc"
     QCOMPARE(st1->model()->index(0, 0).data().toString(), QStringLiteral("1002"));

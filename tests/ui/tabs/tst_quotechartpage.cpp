@@ -145,9 +145,9 @@ void TestQuoteChartPage::initTestCase()
 {
     m_history = m_dir.filePath(QStringLiteral("history"));
     QVERIFY(QDir().mkpath(m_history));
-    QVERIFY(writeFile(m_history + QStringLiteral("/EURUSD60.hst"),
+    QVERIFY(WriteFile(m_history + QStringLiteral("/EURUSD60.hst"),
                       historyBytes(401, risingBars(utc(2010, 5, 8), 20 * 24, 60))));
-    QVERIFY(writeFile(m_history + QStringLiteral("/EURUSD1440.hst"),
+    QVERIFY(WriteFile(m_history + QStringLiteral("/EURUSD1440.hst"),
                       historyBytes(400, risingBars(utc(2010, 1, 1), 200, 1440))));
     SetErrorSink([this](const QString &title, const QString &text) {
         m_messages.append(title + QLatin1Char('|') + text);
@@ -734,7 +734,7 @@ void TestQuoteChartPage::unwritableBitmapPath_data()
 void TestQuoteChartPage::unwritableBitmapPath()
 {
     QFETCH(QString, chosen);
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("plain-file")), "x"));
+    QVERIFY(WriteFile(m_dir.filePath(QStringLiteral("plain-file")), "x"));
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("history.bmp"))));
     Page p;
     p.page.show();
@@ -753,7 +753,7 @@ void TestQuoteChartPage::unwritableBitmapPath()
 void TestQuoteChartPage::orderListSelectionIsTheDrawnTrade()
 {
     const QString statement = m_dir.filePath(QStringLiteral("orders.csv"));
-    QVERIFY(writeFile(statement, "Ticket;Open Date;Open Time;Type;Size;Item;Price;S / L;T / "
+    QVERIFY(WriteFile(statement, "Ticket;Open Date;Open Time;Type;Size;Item;Price;S / L;T / "
                                  "P;Close Date;Close Time;Price;Swap;Profit;\n"
                                  "1001;2010.05.12;10:23:00;BUY;0.10;EURUSD;1.2000;1.1950;1.2100;"
                                  "2010.05.12;14:10:00;1.2050;0.00;5;\n"
