@@ -791,17 +791,18 @@ bool inLine(const char *key)
     return false;
 }
 
-/// Computes the sections that `wanted` takes (all without it) and writes them through `report`
-/// in report order. Each is written, and its result let go, as soon as it and those before it
-/// are done.
+/// Writes `head` through `report`, then computes the sections that `wanted` takes (all without
+/// it) and writes them in report order. Each is written, and its result let go, as soon as it
+/// and those before it are done.
 void writeSections(ReportWriter &report, const StatementTable &table, const ReportOptions &options,
-                   bool (*wanted)(const char *key))
+                   bool (*wanted)(const char *key), const std::function<void(ReportWriter &)> &head)
 {
     std::vector<size_t> chosen;
     for (size_t i = 0; i < std::size(kSections); ++i)
         if (!wanted || wanted(kSectionKeys[i]))
             chosen.push_back(i);
     if (options.sectionsOnCallingThread) {
+        head(report);
         for (const size_t i : chosen)
             kSections[i](table, options)(report);
         return;
@@ -830,6 +831,7 @@ void writeSections(ReportWriter &report, const StatementTable &table, const Repo
     std::vector<std::thread> workers;
     for (size_t t = 0; t < threads; ++t)
         workers.emplace_back(work);
+    head(report);
     for (std::future<SectionWriter> &section : sections)
         section.get()(report);
     for (std::thread &worker : workers)
@@ -862,8 +864,8 @@ bool WriteReport(FILE *out, const QString &file, const StatementTable &table,
                  const ReportOptions &options)
 {
     ReportWriter report(out, options);
-    addStatementSummary(report, file, table);
-    writeSections(report, table, options, nullptr);
+    writeSections(report, table, options, nullptr,
+                  [&](ReportWriter &writer) { addStatementSummary(writer, file, table); });
     report.finish();
     return !report.failed();
 }
@@ -885,12 +887,13 @@ bool WriteReportLine(std::string &line, const QString &file, const ImportResult 
     ReportOptions statementOptions = options;
     statementOptions.account = imported.account;
     ReportWriter report(statementOptions);
-    report.addJson("file", Json(file));
-    report.addJson("format", Json(StatementFormatName(imported.format)));
-    report.addJson("rows", Json(imported.table->rowCount() - 1));
-    // The account's "currency" and "login" go here, from the import, once it reads a
-    // statement's account line; none of the formats read today names them.
-    writeSections(report, *imported.table, statementOptions, inLine);
+    writeSections(report, *imported.table, statementOptions, inLine, [&](ReportWriter &writer) {
+        writer.addJson("file", Json(file));
+        writer.addJson("format", Json(StatementFormatName(imported.format)));
+        writer.addJson("rows", Json(imported.table->rowCount() - 1));
+        // The account's "currency" and "login" go here, from the import, once it reads a
+        // statement's account line; none of the formats read today names them.
+    });
     report.finish();
     if (report.failed()) {
         WriteErrorLine(line, file, report.firstError());
