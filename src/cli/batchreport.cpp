@@ -244,9 +244,7 @@ int RunBatchReport(const BatchOptions &options)
                      options.output.toLocal8Bit().constData(), std::strerror(errno));
         return 2;
     }
-    std::fprintf(stderr,
-                 "veltrano-report: %zu statements, %zu not read, %zu files skipped (no "
-                 "statement)\n",
+    std::fprintf(stderr, "veltrano-report: %zu read, %zu not read, %zu skipped (no statement)\n",
                  end.statements, end.errors, end.skipped);
     return end.errors ? 1 : 0;
 }

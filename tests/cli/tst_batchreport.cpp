@@ -168,9 +168,8 @@ void TestBatchReport::folderOfFiles()
              QStringLiteral("statistics: Строка 2, столбец Profit: «abc» — не число"));
     if (m_unreadable)
         QVERIFY(!lines.at(3).value(QStringLiteral("error")).toString().isEmpty());
-    const QByteArray counts = QByteArray::number(4) + " statements, " +
-                              QByteArray::number(m_unreadable ? 2 : 1) +
-                              " not read, 3 files skipped";
+    const QByteArray counts =
+        QByteArray("4 read, ") + (m_unreadable ? "2" : "1") + " not read, 3 skipped (no statement)";
     QVERIFY2(r.err.contains(counts), r.err.constData());
 }
 
