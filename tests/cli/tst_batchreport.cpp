@@ -37,6 +37,7 @@ private Q_SLOTS:
     void badOptions_data();
     void badOptions();
     void documentedQuery();
+    void cleanupTestCase();
 
 private:
     struct Run {
@@ -50,7 +51,8 @@ private:
     static QList<QJsonObject> linesOf(const QByteArray &out);
 
     QTemporaryDir m_dir;
-    bool m_unreadable = false; ///< the folder has a file this user can't read
+    /// The folder has a file and a subfolder this user can't read.
+    bool m_unreadable = false;
 };
 
 namespace {
@@ -124,7 +126,18 @@ void TestBatchReport::initTestCase()
     if (m_unreadable) {
         const QString path = write(testData("report-basic.csv"), "g-unreadable.csv");
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("accounts/locked")));
+        write(testData("report-basic.csv"), "locked/a.csv");
+        QVERIFY(QFile::setPermissions(m_dir.filePath(QStringLiteral("accounts/locked")),
+                                      QFileDevice::Permissions()));
     }
+}
+
+void TestBatchReport::cleanupTestCase()
+{
+    // The temporary folder is removed with everything in it.
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("accounts/locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestBatchReport::folderOfFiles()
@@ -137,7 +150,8 @@ void TestBatchReport::folderOfFiles()
     QStringList expected{"accounts/a-basic.csv", "accounts/b-statement-01.htm",
                          "accounts/e-bad-cell.csv"};
     if (m_unreadable)
-        expected << "accounts/g-unreadable.csv";
+        expected << "accounts/g-unreadable.csv"
+                 << "accounts/locked";
     expected << "accounts/sub/deeper/i-returns.csv"
              << "accounts/sub/h-statement-05.htm";
     const QList<QJsonObject> lines = linesOf(r.out);
@@ -162,14 +176,17 @@ void TestBatchReport::folderOfFiles()
     }
     QStringList expectedErrors{"accounts/e-bad-cell.csv"};
     if (m_unreadable)
-        expectedErrors << "accounts/g-unreadable.csv";
+        expectedErrors << "accounts/g-unreadable.csv"
+                       << "accounts/locked";
     QCOMPARE(errors, expectedErrors);
     QCOMPARE(lines.at(2).value(QStringLiteral("error")).toString(),
              QStringLiteral("statistics: Строка 2, столбец Profit: «abc» — не число"));
-    if (m_unreadable)
+    if (m_unreadable) {
         QVERIFY(!lines.at(3).value(QStringLiteral("error")).toString().isEmpty());
+        QVERIFY(!lines.at(4).value(QStringLiteral("error")).toString().isEmpty());
+    }
     const QByteArray counts =
-        QByteArray("4 read, ") + (m_unreadable ? "2" : "1") + " not read, 3 skipped (no statement)";
+        QByteArray("4 read, ") + (m_unreadable ? "3" : "1") + " not read, 3 skipped (no statement)";
     QVERIFY2(r.err.contains(counts), r.err.constData());
 }
 
@@ -193,7 +210,8 @@ void TestBatchReport::linesMatchTheSingleReport()
     int statements = 0;
     for (const QJsonObject &line : lines) {
         const QString file = line.value(QStringLiteral("file")).toString();
-        if (m_unreadable && file.endsWith(QLatin1String("g-unreadable.csv")))
+        if (m_unreadable && (file.endsWith(QLatin1String("g-unreadable.csv")) ||
+                             file.endsWith(QLatin1String("locked"))))
             continue;
         const Run single = run(QStringList{"--json"} + options + QStringList{file}, m_dir.path());
         const QJsonObject report = QJsonDocument::fromJson(single.out).object();
