@@ -37,16 +37,26 @@ namespace {
 class ReportWriter {
 public:
     ReportWriter(FILE *file, const ReportOptions &options) : m_out(file), m_options(options) {}
+    /// A line of the batch report, kept in memory (line()): one JSON object on one line, whose
+    /// sections hold only what the line takes of them.
+    explicit ReportWriter(const ReportOptions &options) : m_options(options), m_line(true) {}
     ~ReportWriter() { finish(); }
 
     const ReportOptions &options() const { return m_options; }
-    bool json() const { return m_options.json; }
+    bool json() const { return m_options.json || m_line; }
+    bool line() const { return m_line; }
     bool failed() const { return m_failed; }
+    /// The first section error, "key: message" (a line).
+    const QString &firstError() const { return m_firstError; }
+    std::string &text() { return m_out.buffer(); }
 
     void addJson(const char *key, const Json &value)
     {
         std::string &o = m_out.buffer();
-        o += m_members++ ? ",\n  " : "{\n  ";
+        if (m_line)
+            o += m_members++ ? ", " : "{";
+        else
+            o += m_members++ ? ",\n  " : "{\n  ";
         Json::writeString(o, key);
         o += ": ";
         value.write(m_out);
@@ -64,7 +74,9 @@ public:
         if (m_finished)
             return;
         m_finished = true;
-        if (json())
+        if (m_line)
+            m_out.buffer() += m_members ? "}\n" : "{}\n";
+        else if (json())
             m_out.buffer() += m_members ? "\n}\n" : "{}\n";
         m_out.flush();
     }
@@ -72,9 +84,11 @@ public:
 private:
     JsonOut m_out;
     const ReportOptions &m_options;
+    bool m_line = false;
     int m_members = 0;
     bool m_failed = false;
     bool m_finished = false;
+    QString m_firstError;
 };
 
 Json errorJson(const CellError &error)
@@ -92,6 +106,8 @@ Json errorJson(const CellError &error)
 void ReportWriter::addError(const char *key, const QString &title, const CellError &error)
 {
     m_failed = true;
+    if (m_firstError.isEmpty())
+        m_firstError = QString::fromLatin1(key) + QStringLiteral(": ") + error.describe();
     if (json())
         addJson(key, errorJson(error));
     else
@@ -187,6 +203,10 @@ void addStatistics(ReportWriter &report, const StatementTable &table, const Stat
     json.insert("winning", side(r.winCount, r.winSum, r.winAverage));
     json.insert("losing", side(r.lossCount, r.lossSum, r.lossAverage));
     json.insert("net", r.net);
+    if (report.line()) {
+        report.addJson("statistics", json);
+        return;
+    }
     Json sessions = Json::array();
     for (const SessionTexts &t : r.sessionTexts) {
         Json s = Json::object();
@@ -593,6 +613,13 @@ void addReturns(ReportWriter &report, const StatementTable &table, const Returns
             row.insert("year_money", y.yearMoneyText);
             monthly.append(std::move(row));
         }
+        if (report.line()) {
+            Json json = Json::object();
+            json.insert("gain_percent", r.gainPercentText);
+            json.insert("monthly", std::move(monthly));
+            report.addJson("returns", json);
+            return;
+        }
         Json daily = Json::array();
         for (const ReturnsDay &d : r.daily) {
             Json day = Json::array();
@@ -754,6 +781,67 @@ const SectionComputation kSections[] = {
     },
 };
 
+/// The key each entry of kSections is written under, in the same order.
+const char *const kSectionKeys[] = {"statistics", "pairs",   "weekdays", "risk", "outcomes",
+                                    "streaks",    "summary", "returns",  "quote"};
+static_assert(std::size(kSectionKeys) == std::size(kSections), "a key for every section");
+
+/// The sections a line of the batch report holds (each writes only its part there).
+bool inLine(const char *key)
+{
+    for (const char *lineKey : {"statistics", "summary", "returns"})
+        if (std::strcmp(key, lineKey) == 0)
+            return true;
+    return false;
+}
+
+/// Writes `head` through `report`, then computes the sections that `wanted` takes (all without
+/// it) and writes them in report order. Each is written, and its result let go, as soon as it
+/// and those before it are done.
+void writeSections(ReportWriter &report, const StatementTable &table, const ReportOptions &options,
+                   bool (*wanted)(const char *key), const std::function<void(ReportWriter &)> &head)
+{
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < std::size(kSections); ++i)
+        if (!wanted || wanted(kSectionKeys[i]))
+            chosen.push_back(i);
+    if (options.sectionsOnCallingThread) {
+        head(report);
+        for (const size_t i : chosen)
+            kSections[i](table, options)(report);
+        return;
+    }
+    // The analyses are independent pure functions over the same read-only table. They are taken
+    // in report order by one thread per core but one (this thread writes): running them all at
+    // once would be no faster and would hold every section's working memory at once (over a
+    // million trades, 2.6 times the file's size at the peak instead of 3.5).
+    const size_t count = chosen.size();
+    std::vector<std::promise<SectionWriter>> computed(count);
+    std::vector<std::future<SectionWriter>> sections(count);
+    for (size_t i = 0; i < count; ++i)
+        sections[i] = computed[i].get_future();
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < count;) {
+            try {
+                computed[i].set_value(kSections[chosen[i]](table, options));
+            } catch (...) {
+                computed[i].set_exception(std::current_exception());
+            }
+        }
+    };
+    const size_t threads =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 2, count + 1) - 1;
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    head(report);
+    for (std::future<SectionWriter> &section : sections)
+        section.get()(report);
+    for (std::thread &worker : workers)
+        worker.join();
+}
+
 void addStatementSummary(ReportWriter &report, const QString &file, const StatementTable &table)
 {
     const int rows = table.rowCount() - 1;
@@ -779,38 +867,42 @@ void addStatementSummary(ReportWriter &report, const QString &file, const Statem
 bool WriteReport(FILE *out, const QString &file, const StatementTable &table,
                  const ReportOptions &options)
 {
-    // The analyses are independent pure functions over the same read-only table. They are taken
-    // in report order by one thread per core but one (this thread writes), and each section is
-    // written, and its result let go, as soon as it and those before it are done: running them
-    // all at once would be no faster and would hold every section's working memory at once
-    // (over a million trades, 2.6 times the file's size at the peak instead of 3.5).
-    constexpr size_t count = std::size(kSections);
-    std::array<std::promise<SectionWriter>, count> computed;
-    std::array<std::future<SectionWriter>, count> sections;
-    for (size_t i = 0; i < count; ++i)
-        sections[i] = computed[i].get_future();
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next++) < count;) {
-            try {
-                computed[i].set_value(kSections[i](table, options));
-            } catch (...) {
-                computed[i].set_exception(std::current_exception());
-            }
-        }
-    };
-    const size_t threads =
-        std::clamp<size_t>(std::thread::hardware_concurrency(), 2, count + 1) - 1;
-    std::vector<std::thread> workers;
-    for (size_t t = 0; t < threads; ++t)
-        workers.emplace_back(work);
-
     ReportWriter report(out, options);
-    addStatementSummary(report, file, table);
-    for (std::future<SectionWriter> &section : sections)
-        section.get()(report);
+    writeSections(report, table, options, nullptr,
+                  [&](ReportWriter &writer) { addStatementSummary(writer, file, table); });
     report.finish();
-    for (std::thread &worker : workers)
-        worker.join();
     return !report.failed();
+}
+
+void WriteErrorLine(std::string &line, const QString &file, const QString &error)
+{
+    Json json = Json::object();
+    json.insert("file", file);
+    json.insert("error", error);
+    JsonOut out;
+    json.write(out);
+    line += out.buffer();
+    line += '\n';
+}
+
+bool WriteReportLine(std::string &line, const QString &file, const ImportResult &imported,
+                     const ReportOptions &options)
+{
+    ReportOptions statementOptions = options;
+    statementOptions.account = imported.account;
+    ReportWriter report(statementOptions);
+    writeSections(report, *imported.table, statementOptions, inLine, [&](ReportWriter &writer) {
+        writer.addJson("file", Json(file));
+        writer.addJson("format", Json(StatementFormatName(imported.format)));
+        writer.addJson("rows", Json(imported.table->rowCount() - 1));
+        // The account's "currency" and "login" go here, from the import, once it reads a
+        // statement's account line; none of the formats read today names them.
+    });
+    report.finish();
+    if (report.failed()) {
+        WriteErrorLine(line, file, report.firstError());
+        return false;
+    }
+    line += report.text();
+    return true;
 }

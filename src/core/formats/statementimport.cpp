@@ -68,6 +68,7 @@ ImportResult takeHtml(HtmlStatement statement, ImportResult result)
         result.error =
             QStringLiteral("в файле HTML нет таблицы закрытых сделок (Closed Transactions) — "
                            "это не выписка по счёту из терминала");
+        result.notStatement = true;
         return result;
     }
     result.table = std::move(statement.table);
@@ -113,8 +114,10 @@ ImportResult importDecoded(LargeArray<char> bytes, const ImportOptions &options,
         result = takeHtml(ReadHtmlStatement(viewOf(text, offset)), std::move(result));
     } else {
         result.error = CheckSemicolonHead(viewOf(text, offset));
-        if (!result.error.isEmpty())
+        if (!result.error.isEmpty()) {
+            result.notStatement = true;
             return result;
+        }
         result.table = ReadSemicolonText(std::move(text), offset);
     }
     progress.reached(2 * size);
@@ -122,6 +125,17 @@ ImportResult importDecoded(LargeArray<char> bytes, const ImportOptions &options,
 }
 
 } // namespace
+
+QString StatementFormatName(StatementFormat format)
+{
+    switch (format) {
+    case StatementFormat::Semicolon:
+        return QStringLiteral("semicolon");
+    case StatementFormat::Html:
+        return QStringLiteral("html");
+    }
+    return QString();
+}
 
 ImportResult ImportStatement(const QString &path, const ImportOptions &options)
 {
@@ -133,6 +147,7 @@ ImportResult ImportStatement(const QString &path, const ImportOptions &options)
                            ? QStringLiteral("это папка, а не файл выписки")
                            : QStringLiteral("это не обычный файл (канал, сокет или устройство) — "
                                             "выписка читается только из файла");
+        result.notStatement = true;
         return result;
     }
     QFile file(path);

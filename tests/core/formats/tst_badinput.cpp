@@ -169,6 +169,8 @@ void TestBadInput::statementFiles()
     QFETCH(int, column);
     QFETCH(QString, text);
     const ImportResult result = ImportStatement(WriteTempFile(m_dir, bytes));
+    // Refused for its content, or read: the batch report skips the first and reads the second.
+    QCOMPARE(result.notStatement, !error.isEmpty());
     if (!error.isEmpty()) {
         QVERIFY(!result.table);
         QVERIFY2(result.error.contains(error), qPrintable(result.error));
@@ -227,19 +229,21 @@ void TestBadInput::hundredMegabyteLine()
 void TestBadInput::notAFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("error"); // a fragment of the message
+    QTest::addColumn<QString>("error");     // a fragment of the message
+    QTest::addColumn<bool>("notStatement"); // refused for what it is, not for failing to be read
     QTest::newRow("a directory") << "directory"
-                                 << "папка";
+                                 << "папка" << true;
     QTest::newRow("a FIFO") << "fifo"
-                            << "не обычный файл";
-    QTest::newRow("an unreadable file") << "unreadable" << QString();
-    QTest::newRow("a missing file") << "missing" << QString();
+                            << "не обычный файл" << true;
+    QTest::newRow("an unreadable file") << "unreadable" << QString() << false;
+    QTest::newRow("a missing file") << "missing" << QString() << false;
 }
 
 void TestBadInput::notAFile()
 {
     QFETCH(QString, kind);
     QFETCH(QString, error);
+    QFETCH(bool, notStatement);
     QString path = m_dir.filePath(kind);
     if (kind == QLatin1String("directory")) {
         QVERIFY(QDir(m_dir.path()).mkpath(kind));
@@ -257,6 +261,7 @@ void TestBadInput::notAFile()
     QVERIFY2(finished, "the import waited for a writer");
     QVERIFY(!result.table);
     QVERIFY(!result.error.isEmpty());
+    QCOMPARE(result.notStatement, notStatement);
     if (!error.isEmpty())
         QVERIFY2(result.error.contains(error), qPrintable(result.error));
 
@@ -317,6 +322,7 @@ void TestBadInput::tooLargeForMemory()
     QVERIFY2(result.error.contains(QStringLiteral("слишком велик")) &&
                  result.error.contains(refusal),
              qPrintable(result.error));
+    QVERIFY(!result.notStatement); // a statement, too large to read here
     options.availableMemory = need;
     result = ImportStatement(path, options);
     QVERIFY2(result.table, qPrintable(result.error));
