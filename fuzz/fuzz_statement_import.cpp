@@ -22,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
         StatisticsSettings statistics;
         statistics.decimalSeparator = separator;
-        CalculateStatistics(table, statistics);
-        CalculatePairs(table, separator);
-        CalculateWeekdays(table, separator);
+        CalculateSessionStatistics(table, statistics);
+        CalculatePairResults(table, separator);
+        CalculateWeekdayResults(table, separator);
         RiskSettings risk;
         risk.decimalSeparator = separator;
-        CalculateRisk(table, risk);
-        CalculateOutcomes(table, separator);
+        CalculateRiskResults(table, risk);
+        CalculateExitOutcomes(table, separator);
         CalculateStreaks(table, separator);
         ReturnsSettings returns;
         returns.account.decimalSeparator = separator;

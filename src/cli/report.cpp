@@ -713,16 +713,17 @@ const SectionComputation kSections[] = {
         if (options.account)
             settings.operations = options.account->operations;
         settings.decimalSeparator = options.decimalSeparator;
-        auto r = std::make_shared<StatisticsResult>(CalculateStatistics(table, settings));
+        auto r = std::make_shared<StatisticsResult>(CalculateSessionStatistics(table, settings));
         return [r, &table](ReportWriter &report) { addStatistics(report, table, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r = std::make_shared<PairsResult>(CalculatePairs(table, options.decimalSeparator));
+        auto r =
+            std::make_shared<PairsResult>(CalculatePairResults(table, options.decimalSeparator));
         return [r](ReportWriter &report) { addPairs(report, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r =
-            std::make_shared<WeekdaysResult>(CalculateWeekdays(table, options.decimalSeparator));
+        auto r = std::make_shared<WeekdaysResult>(
+            CalculateWeekdayResults(table, options.decimalSeparator));
         return [r](ReportWriter &report) { addWeekdays(report, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
@@ -733,12 +734,12 @@ const SectionComputation kSections[] = {
         if (options.account)
             settings.operations = options.account->operations;
         settings.decimalSeparator = options.decimalSeparator;
-        auto r = std::make_shared<RiskResult>(CalculateRisk(table, settings));
+        auto r = std::make_shared<RiskResult>(CalculateRiskResults(table, settings));
         return [r, &table](ReportWriter &report) { addRisk(report, table, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r =
-            std::make_shared<OutcomesResult>(CalculateOutcomes(table, options.decimalSeparator));
+        auto r = std::make_shared<OutcomesResult>(
+            CalculateExitOutcomes(table, options.decimalSeparator));
         return [r](ReportWriter &report) { addOutcomes(report, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {

@@ -48,7 +48,7 @@ QStringList RiskGridHeader()
             QStringLiteral("Недобор")};
 }
 
-RiskResult CalculateRisk(const StatementTable &table, const RiskSettings &settings)
+RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings &settings)
 {
     RiskResult result;
     const QChar sep = settings.decimalSeparator;

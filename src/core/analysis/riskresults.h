@@ -58,4 +58,4 @@ struct RiskResult {
     TradeCurve shortfall; ///< points left to the take profit, per profitable trade with a target
 };
 
-RiskResult CalculateRisk(const StatementTable &table, const RiskSettings &settings);
+RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings &settings);

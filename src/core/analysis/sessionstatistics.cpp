@@ -78,8 +78,8 @@ std::optional<int> SessionOfTime(std::string_view text, int serverOffset)
     return 0;
 }
 
-StatisticsResult CalculateStatistics(const StatementTable &table,
-                                     const StatisticsSettings &settings)
+StatisticsResult CalculateSessionStatistics(const StatementTable &table,
+                                            const StatisticsSettings &settings)
 {
     StatisticsResult result;
     const QChar sep = settings.decimalSeparator;

@@ -86,5 +86,5 @@ struct StatisticsResult {
     TradeCurve equity;
 };
 
-StatisticsResult CalculateStatistics(const StatementTable &table,
-                                     const StatisticsSettings &settings);
+StatisticsResult CalculateSessionStatistics(const StatementTable &table,
+                                            const StatisticsSettings &settings);

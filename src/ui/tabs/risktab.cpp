@@ -97,7 +97,7 @@ bool RiskTab::calculate()
     if (const std::optional<AccountOperations> &account = orders()->account())
         settings.operations = account->operations;
     settings.decimalSeparator = orders()->decimalSeparator();
-    RiskResult result = CalculateRisk(orders()->table(), settings);
+    RiskResult result = CalculateRiskResults(orders()->table(), settings);
     if (showError(result.error))
         return false;
     m_result = std::move(result);

@@ -191,7 +191,7 @@ bool StatisticsTab::calculate()
     if (const std::optional<AccountOperations> &account = orders()->account())
         settings.operations = account->operations;
     settings.decimalSeparator = orders()->decimalSeparator();
-    StatisticsResult result = CalculateStatistics(orders()->table(), settings);
+    StatisticsResult result = CalculateSessionStatistics(orders()->table(), settings);
     if (showError(result.error))
         return false;
     show(std::move(result));

@@ -136,13 +136,13 @@ void TestMoneyBeforeRows::statisticsEquityTakesTheMoney()
     if (statementBalance)
         settings.startingBalance = 1000;
     settings.operations = handWorkedMoney();
-    const StatisticsResult r = CalculateStatistics(handWorkedTable(), settings);
+    const StatisticsResult r = CalculateSessionStatistics(handWorkedTable(), settings);
     QVERIFY(!r.error);
     QCOMPARE(r.equity.values, equity);
     QCOMPARE(r.equity.rows, (std::vector<int>{1, 2, 3, 4, 5}));
     // Nothing else of the tab reads the money: the sums are the trades'.
     settings.operations.clear();
-    const StatisticsResult without = CalculateStatistics(handWorkedTable(), settings);
+    const StatisticsResult without = CalculateSessionStatistics(handWorkedTable(), settings);
     QCOMPARE(r.winSum, without.winSum);
     QCOMPARE(r.lossSum, without.lossSum);
     QCOMPARE(r.net, without.net);
@@ -154,7 +154,7 @@ void TestMoneyBeforeRows::riskShareIsOfTheMoneyInTheAccount()
     RiskSettings settings;
     settings.startingBalance = 1000;
     settings.operations = handWorkedMoney();
-    const RiskResult r = CalculateRisk(handWorkedTable(), settings);
+    const RiskResult r = CalculateRiskResults(handWorkedTable(), settings);
     QVERIFY(!r.error);
     QCOMPARE(r.riskShare.rows, (std::vector<int>{1, 4}));
     // Row 1: 0.0100 at risk, 100 / 0.0100 = 10000 a price unit: 100 of 1600 is 6.25 %.
@@ -163,7 +163,7 @@ void TestMoneyBeforeRows::riskShareIsOfTheMoneyInTheAccount()
     QVERIFY(qFuzzyCompare(r.riskShare.values[1], 50.0 / 1100 * 100));
     // Without the money rows row 4 would be measured against 1000 + 100 - 50 - 300 = 750.
     settings.operations.clear();
-    const RiskResult without = CalculateRisk(handWorkedTable(), settings);
+    const RiskResult without = CalculateRiskResults(handWorkedTable(), settings);
     QVERIFY(qFuzzyCompare(without.riskShare.values[1], 50.0 / 750 * 100));
 }
 
@@ -181,7 +181,7 @@ void TestMoneyBeforeRows::realStatementFundedOverTime()
     StatisticsSettings settings;
     settings.startingBalance = account.startingBalance;
     settings.operations = account.operations;
-    const StatisticsResult r = CalculateStatistics(table, settings);
+    const StatisticsResult r = CalculateSessionStatistics(table, settings);
     QVERIFY(!r.error);
 
     QString lastClose;
@@ -208,7 +208,7 @@ void TestMoneyBeforeRows::realStatementFundedOverTime()
                             .arg(afterLastTrade)));
     const double lowest = *std::min_element(r.equity.values.begin(), r.equity.values.end());
     settings.operations.clear();
-    const StatisticsResult without = CalculateStatistics(table, settings);
+    const StatisticsResult without = CalculateSessionStatistics(table, settings);
     const double lowestWithout =
         *std::min_element(without.equity.values.begin(), without.equity.values.end());
     QVERIFY2(lowestWithout < -1000, qPrintable(QString::number(lowestWithout)));

@@ -182,7 +182,8 @@ void TestBadInput::statementFiles()
     QCOMPARE(result.table->rowCount(), rows);
     QCOMPARE(result.table->cell(row, column), text);
     // Every analysis gets a result or an error naming a cell, never a crash.
-    const StatisticsResult statistics = CalculateStatistics(*result.table, StatisticsSettings());
+    const StatisticsResult statistics =
+        CalculateSessionStatistics(*result.table, StatisticsSettings());
     if (statistics.error)
         QVERIFY(statistics.error->row >= 0);
 }
@@ -221,7 +222,8 @@ void TestBadInput::hundredMegabyteLine()
     QCOMPARE(result.table->rowCount(), 2);
     QCOMPARE(result.table->cellUtf8(1, Column::Ticket).size(), size_t(length));
     QCOMPARE(result.table->cell(1, 1), QStringLiteral("tail"));
-    const StatisticsResult statistics = CalculateStatistics(*result.table, StatisticsSettings());
+    const StatisticsResult statistics =
+        CalculateSessionStatistics(*result.table, StatisticsSettings());
     QVERIFY(statistics.error);
     QCOMPARE(statistics.error->row, 1);
 }
@@ -376,7 +378,7 @@ void TestBadInput::profitNumbers()
     QFETCH(QString, profit);
     QFETCH(QString, net);
     const StatisticsResult result =
-        CalculateStatistics(oneOrder(Column::Profit, profit), StatisticsSettings());
+        CalculateSessionStatistics(oneOrder(Column::Profit, profit), StatisticsSettings());
     if (net.isEmpty()) {
         QVERIFY(result.error);
         QCOMPARE(result.error->row, 1);
@@ -403,7 +405,8 @@ void TestBadInput::sumsPastTheLargestDouble()
     bytes.append(all.constData(), size_t(all.size()));
     const ImportResult imported = ImportStatementBytes(std::move(bytes));
     QVERIFY(imported.table);
-    const StatisticsResult result = CalculateStatistics(*imported.table, StatisticsSettings());
+    const StatisticsResult result =
+        CalculateSessionStatistics(*imported.table, StatisticsSettings());
     QVERIFY2(!result.error, qPrintable(described(result.error)));
     QCOMPARE(result.winSum, QStringLiteral("INF"));
     QCOMPARE(result.winAverage, QStringLiteral("INF"));
@@ -433,8 +436,8 @@ void TestBadInput::datesAndTimes()
     const StatementTable table = oneOrder(Column(column), text);
     const bool isDate = column == int(Column::OpenDate) || column == int(Column::CloseDate);
     const std::optional<CellError> analysisError =
-        isDate ? CalculateWeekdays(table, QLatin1Char('.')).error
-               : CalculateStatistics(table, StatisticsSettings()).error;
+        isDate ? CalculateWeekdayResults(table, QLatin1Char('.')).error
+               : CalculateSessionStatistics(table, StatisticsSettings()).error;
     if (analysisTakesIt) {
         QVERIFY2(!analysisError, qPrintable(described(analysisError)));
     } else {
