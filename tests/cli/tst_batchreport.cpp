@@ -1,6 +1,7 @@
 // veltrano-report --batch: a folder of statements and other files as lines in path order, the
 // same figures as the single report, the same output on any number of threads, the queries of
 // docs/batch.md. Run with VELTRANO_REGENERATE=1 to rewrite the expected line file on purpose.
+#include "reportrun.h"
 #include "tempfile.h"
 
 #include <QDir>
@@ -40,12 +41,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
-    static Run run(const QStringList &args, const QString &folder = QString());
+    using Run = ReportRun;
     /// The lines of a batch written to standard output, parsed (a line that is no JSON object
     /// fails the test).
     static QList<QJsonObject> linesOf(const QByteArray &out);
@@ -75,18 +71,6 @@ const QByteArray kPicture =
                         "1ff3ff613b");
 
 } // namespace
-
-TestBatchReport::Run TestBatchReport::run(const QStringList &args, const QString &folder)
-{
-    QProcess process;
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(VELTRANO_REPORT), args);
-    if (!process.waitForFinished(120000))
-        return {};
-    const int exitCode = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
-    return {exitCode, process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 QList<QJsonObject> TestBatchReport::linesOf(const QByteArray &out)
 {
@@ -142,9 +126,10 @@ void TestBatchReport::cleanupTestCase()
 
 void TestBatchReport::folderOfFiles()
 {
-    const Run r = run({QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--locale"),
-                       QStringLiteral("C"), QStringLiteral("accounts")},
-                      m_dir.path());
+    const Run r =
+        RunReport({QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--locale"),
+                   QStringLiteral("C"), QStringLiteral("accounts")},
+                  m_dir.path());
     // A line per statement and per statement that can't be read, in path order; the picture,
     // the empty file and the tester's report are skipped, the hidden file left out.
     QStringList expected{"accounts/a-basic.csv", "accounts/b-statement-01.htm",
@@ -203,7 +188,7 @@ void TestBatchReport::linesMatchTheSingleReport()
 {
     QFETCH(QStringList, options);
     const Run r =
-        run(QStringList{"--batch", "-"} + options + QStringList{"accounts"}, m_dir.path());
+        RunReport(QStringList{"--batch", "-"} + options + QStringList{"accounts"}, m_dir.path());
     QCOMPARE(r.exitCode, 1);
     const QList<QJsonObject> lines = linesOf(r.out);
     QVERIFY(lines.size() >= 5);
@@ -213,7 +198,8 @@ void TestBatchReport::linesMatchTheSingleReport()
         if (m_unreadable && (file.endsWith(QLatin1String("g-unreadable.csv")) ||
                              file.endsWith(QLatin1String("locked"))))
             continue;
-        const Run single = run(QStringList{"--json"} + options + QStringList{file}, m_dir.path());
+        const Run single =
+            RunReport(QStringList{"--json"} + options + QStringList{file}, m_dir.path());
         const QJsonObject report = QJsonDocument::fromJson(single.out).object();
         QVERIFY2(!report.isEmpty(), qPrintable(file));
         if (line.contains(QStringLiteral("error"))) {
@@ -263,10 +249,10 @@ void TestBatchReport::sameOutputOnAnyNumberOfThreads()
     const QStringList paths{"accounts", QStringLiteral(TEST_DATA_DIR "/statements")};
     const QString one = m_dir.filePath(QStringLiteral("one-thread.jsonl"));
     const QString many = m_dir.filePath(QStringLiteral("many-threads.jsonl"));
-    const Run first =
-        run(QStringList{"--batch", one, "--threads", "1", "--locale", "C"} + paths, m_dir.path());
+    const Run first = RunReport(
+        QStringList{"--batch", one, "--threads", "1", "--locale", "C"} + paths, m_dir.path());
     const Run second =
-        run(QStringList{"--batch", many, "--locale", "C"} + threads + paths, m_dir.path());
+        RunReport(QStringList{"--batch", many, "--locale", "C"} + threads + paths, m_dir.path());
     QCOMPARE(first.exitCode, 1);
     QCOMPARE(second.exitCode, 1);
     QVERIFY(first.out.isEmpty());
@@ -281,9 +267,9 @@ void TestBatchReport::lineShape()
     // Every key of a statement's line and of an error line in its order, as docs/batch.md
     // shows them.
     const QString dataDir = QStringLiteral(TEST_DATA_DIR);
-    const Run r = run({"--batch", "-", "--locale", "C", "report-basic.csv", "report-error.csv",
-                       "statements/statement-01.htm"},
-                      dataDir);
+    const Run r = RunReport({"--batch", "-", "--locale", "C", "report-basic.csv",
+                             "report-error.csv", "statements/statement-01.htm"},
+                            dataDir);
     QCOMPARE(r.exitCode, 1);
     QFile file(dataDir + QStringLiteral("/report-batch.expected.jsonl"));
     if (qEnvironmentVariableIsSet("VELTRANO_REGENERATE")) {
@@ -308,7 +294,7 @@ void TestBatchReport::namedFilesAndOverlaps()
     const QStringList args{"--batch", out,        "--locale", "C",          "in",
                            statement, "in/a.csv", picture,    "missing.csv"};
     for (int pass = 0; pass < 2; ++pass) {
-        const Run r = run(args, dir.path());
+        const Run r = RunReport(args, dir.path());
         QCOMPARE(r.exitCode, 1);
         const QList<QJsonObject> lines = linesOf(readAll(out));
         QStringList files;
@@ -354,7 +340,7 @@ void TestBatchReport::exitStatus()
     QTemporaryDir dir;
     for (const QByteArray &bytes : files)
         WriteTempFile(dir, bytes);
-    const Run r = run({"--batch", "-", dir.path()});
+    const Run r = RunReport({"--batch", "-", dir.path()});
     QCOMPARE(r.exitCode, exitCode);
     QCOMPARE(linesOf(r.out).size(), lines);
 }
@@ -383,7 +369,7 @@ void TestBatchReport::badOptions_data()
 void TestBatchReport::badOptions()
 {
     QFETCH(QStringList, args);
-    const Run r = run(args, m_dir.path());
+    const Run r = RunReport(args, m_dir.path());
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.out.isEmpty());
     QVERIFY(!r.err.isEmpty());
@@ -444,9 +430,9 @@ void TestBatchReport::documentedQuery()
     // The documented query ranks the accounts by profit factor; its answer is worked out here
     // from the lines themselves.
     QTemporaryDir dir;
-    const Run batch = run({"--batch", dir.filePath(QStringLiteral("accounts.jsonl")), "--locale",
-                           "C", m_dir.filePath(QStringLiteral("accounts")),
-                           QStringLiteral(TEST_DATA_DIR "/statements")});
+    const Run batch = RunReport({"--batch", dir.filePath(QStringLiteral("accounts.jsonl")),
+                                 "--locale", "C", m_dir.filePath(QStringLiteral("accounts")),
+                                 QStringLiteral(TEST_DATA_DIR "/statements")});
     QCOMPARE(batch.exitCode, 1);
     QList<QJsonArray> expected;
     for (const QJsonObject &line :

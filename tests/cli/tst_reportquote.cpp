@@ -3,6 +3,7 @@
 #include "formats/statementimport.h"
 #include "historyfixture.h"
 #include "quotes/quotechart.h"
+#include "reportrun.h"
 #include "statement/tradereadout.h"
 
 #include <QDir>
@@ -36,11 +37,7 @@ private Q_SLOTS:
     void helpListsTheOptions();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = ReportRun;
     Run run(const QStringList &args) const;
     QJsonObject quoteOf(const Run &r) const;
     static bool onlyReturnsFailed(const Run &r);
@@ -79,12 +76,7 @@ void TestReportQuote::initTestCase()
 
 TestReportQuote::Run TestReportQuote::run(const QStringList &args) const
 {
-    QProcess process;
-    process.setWorkingDirectory(m_dir.path());
-    process.start(QStringLiteral(VELTRANO_REPORT), args);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return RunReport(args, m_dir.path());
 }
 
 QJsonObject TestReportQuote::quoteOf(const Run &r) const

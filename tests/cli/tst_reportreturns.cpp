@@ -1,5 +1,6 @@
 // veltrano-report's returns section: a hand-worked statement field by field and in key order,
 // the limit options, the text block, the initial deposit of the summary, errors and bad options.
+#include "reportrun.h"
 #include "tempfile.h"
 
 #include <QFile>
@@ -25,12 +26,7 @@ private Q_SLOTS:
     void badOptions();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
-    static Run run(const QStringList &args);
+    using Run = ReportRun;
     static QJsonObject returnsOf(const Run &r);
 };
 
@@ -66,15 +62,6 @@ QJsonObject group(const char *key, const QString &name, const char *trades, cons
 
 } // namespace
 
-TestReportReturns::Run TestReportReturns::run(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(VELTRANO_REPORT), args);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
 QJsonObject TestReportReturns::returnsOf(const Run &r)
 {
     return QJsonDocument::fromJson(r.out).object().value(QStringLiteral("returns")).toObject();
@@ -82,7 +69,7 @@ QJsonObject TestReportReturns::returnsOf(const Run &r)
 
 void TestReportReturns::handWorkedStatement()
 {
-    const Run r = run({"--json", "--locale", "C", "--balance", "1000", kFixture});
+    const Run r = RunReport({"--json", "--locale", "C", "--balance", "1000", kFixture});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QJsonObject returns = returnsOf(r);
 
@@ -156,7 +143,7 @@ void TestReportReturns::handWorkedStatement()
 
 void TestReportReturns::keysInOrder()
 {
-    const Run r = run({"--json", "--locale", "C", kFixture});
+    const Run r = RunReport({"--json", "--locale", "C", kFixture});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     // The section follows the summary, on a line of its own, its keys in this order.
     const qsizetype summary = r.out.indexOf("\n  \"summary\": ");
@@ -205,8 +192,8 @@ void TestReportReturns::limitOptions()
     QFETCH(QString, max);
     QFETCH(QStringList, breachDays);
     QFETCH(QString, breachedAt);
-    const Run r = run(QStringList{"--json", "--locale", "C", "--balance", "1000"} + options +
-                      QStringList{kFixture});
+    const Run r = RunReport(QStringList{"--json", "--locale", "C", "--balance", "1000"} + options +
+                            QStringList{kFixture});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QJsonObject limits = returnsOf(r).value("limits").toObject();
     QCOMPARE(limits.value("daily_limit_percent").toString(), daily);
@@ -217,8 +204,8 @@ void TestReportReturns::limitOptions()
 
 void TestReportReturns::textBlock()
 {
-    const Run r = run({"--locale", "ru_RU", "--balance", "1000", "--daily-limit", "2,5",
-                       "--max-limit", "50", kFixture});
+    const Run r = RunReport({"--locale", "ru_RU", "--balance", "1000", "--daily-limit", "2,5",
+                             "--max-limit", "50", kFixture});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QString text = QString::fromUtf8(r.out);
     const qsizetype from = text.indexOf(QStringLiteral("\nДоходность\n"));
@@ -236,7 +223,8 @@ void TestReportReturns::textBlock()
     QVERIFY(block.contains(QStringLiteral("  Дневной лимит нарушен: 2024.02.01, убыток 55,00\n")));
     QVERIFY(!block.contains(QStringLiteral("лимиты не нарушены")));
 
-    const Run calm = run({"--locale", "C", "--daily-limit", "50", "--max-limit", "50", kFixture});
+    const Run calm =
+        RunReport({"--locale", "C", "--daily-limit", "50", "--max-limit", "50", kFixture});
     QVERIFY(QString::fromUtf8(calm.out).contains(QStringLiteral("\n  лимиты не нарушены\n\n")));
 }
 
@@ -253,8 +241,8 @@ void TestReportReturns::initialDepositOfTheSummary()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, deposit);
-    const Run r = run(QStringList{"--json", "--locale", "C"} + options +
-                      QStringList{TEST_DATA_DIR "/statements/statement-01.htm"});
+    const Run r = RunReport(QStringList{"--json", "--locale", "C"} + options +
+                            QStringList{TEST_DATA_DIR "/statements/statement-01.htm"});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QJsonObject root = QJsonDocument::fromJson(r.out).object();
     QCOMPARE(root.value("summary").toObject().value("initial_deposit").toString(), deposit);
@@ -272,7 +260,7 @@ void TestReportReturns::badCellIsTheSectionsError()
         "1;2024.01.30;22:00:00;BUY;0.10;EURUSD;1.1;0;0;2024.01.31;10:00:00;1.1;0;100;\n"
         "2;2024.02.01;09:00:00;BUY;0.10;EURUSD;1.1;0;0;2024.02.01;08:00:00;1.1;0;5;\n",
         QStringLiteral("bad.csv"));
-    const Run r = run({"--json", "--locale", "C", path});
+    const Run r = RunReport({"--json", "--locale", "C", path});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(returnsOf(r),
              (QJsonObject{{"error", QJsonObject{{"row", 2},
@@ -307,7 +295,7 @@ void TestReportReturns::badOptions()
     QFETCH(QStringList, options);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    const Run r = run(QStringList{"--json"} + options + QStringList{kFixture});
+    const Run r = RunReport(QStringList{"--json"} + options + QStringList{kFixture});
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(QString::fromLocal8Bit(r.err).contains(message), r.err.constData());
     QCOMPARE(r.out.isEmpty(), exitCode == 2);

@@ -375,14 +375,7 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
             // Money rows up to this trade's close time come first; after the last trade, the rest.
             while (next < money.size() &&
                    (i == trades.size() || moneyBefore(money[next], trades[i], true))) {
-                // Money paid in leaves the fall below the peak as it was; money paid out takes its
-                // share of the fall with it, all of it when the account is emptied.
-                const double amount = money[next].amount;
-                double fall = peak - balance;
-                if (amount < 0 && balance > 0)
-                    fall *= std::max(0.0, balance + amount) / balance;
-                balance += amount;
-                peak = balance + fall;
+                TakeMoneyRow(money[next].amount, balance, peak);
                 account.take(peak, balance);
                 addPoint(-1, msecsOf(money[next].time));
                 ++next;
@@ -425,4 +418,13 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
 
     result.texts = SummaryFigureTexts(&f, settings.decimalSeparator);
     return result;
+}
+
+void TakeMoneyRow(double amount, double &balance, double &peak)
+{
+    double fall = peak - balance;
+    if (amount < 0 && balance > 0)
+        fall *= std::max(0.0, balance + amount) / balance;
+    balance += amount;
+    peak = balance + fall;
 }

@@ -88,6 +88,12 @@ struct AccountSummaryResult {
     std::vector<DrawdownPeriod> drawdowns; ///< of the account's balance, in order
 };
 
+/// The account's balance and its running peak after money paid in (`amount` > 0) or out: money
+/// paid in leaves the fall below the peak as it was; money paid out takes its share of the fall
+/// with it, all of it when the account is emptied. So paying in or out is neither a drawdown nor
+/// the end of one.
+void TakeMoneyRow(double amount, double &balance, double &peak);
+
 /// The summary of the statement table. Runs of profit or loss trades are taken in close-time
 /// order: the maximal consecutive profit (loss) is the run with the largest (most negative)
 /// sum, the earliest on equal sums; the maximum consecutive wins (losses) is the longest run,

@@ -296,14 +296,7 @@ ReturnsResult CalculateReturns(const StatementTable &table, const ReturnsSetting
         while (next < money.size() &&
                compareWithClose(money[next].time, table.cellUtf8(t.row, Column::CloseDate),
                                 table.cellUtf8(t.row, Column::CloseTime)) <= 0) {
-            // Money paid in leaves the fall below the peak as it was; money paid out takes its
-            // share of the fall with it, all of it when the account is emptied.
-            const double amount = money[next].amount;
-            double fall = peak - balance;
-            if (amount < 0 && balance > 0)
-                fall *= std::max(0.0, balance + amount) / balance;
-            balance += amount;
-            peak = balance + fall;
+            TakeMoneyRow(money[next].amount, balance, peak);
             ++next;
         }
         if (cents(balance) > 0) {
