@@ -105,27 +105,28 @@ int main(int argc, char *argv[])
     };
     {
         StatisticsResult r;
-        const double ms = timeMs([&] { r = CalculateStatistics(table, StatisticsSettings{}); });
+        const double ms =
+            timeMs([&] { r = CalculateSessionStatistics(table, StatisticsSettings{}); });
         report("statistics", ms, bool(r.error));
     }
     {
         PairsResult r;
-        const double ms = timeMs([&] { r = CalculatePairs(table, dot); });
+        const double ms = timeMs([&] { r = CalculatePairResults(table, dot); });
         report("pairs", ms, bool(r.error));
     }
     {
         WeekdaysResult r;
-        const double ms = timeMs([&] { r = CalculateWeekdays(table, dot); });
+        const double ms = timeMs([&] { r = CalculateWeekdayResults(table, dot); });
         report("weekdays", ms, bool(r.error));
     }
     {
         RiskResult r;
-        const double ms = timeMs([&] { r = CalculateRisk(table, RiskSettings{}); });
+        const double ms = timeMs([&] { r = CalculateRiskResults(table, RiskSettings{}); });
         report("risk", ms, bool(r.error));
     }
     {
         OutcomesResult r;
-        const double ms = timeMs([&] { r = CalculateOutcomes(table, dot); });
+        const double ms = timeMs([&] { r = CalculateExitOutcomes(table, dot); });
         report("outcomes", ms, bool(r.error));
     }
     {

@@ -1,6 +1,7 @@
 // Fuzz target: statement bytes through the import, then every analysis over the table.
 #include "analysis/exitoutcomes.h"
 #include "analysis/pairresults.h"
+#include "analysis/returns.h"
 #include "analysis/riskresults.h"
 #include "analysis/sessionstatistics.h"
 #include "analysis/streaks.h"
@@ -21,14 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
         StatisticsSettings statistics;
         statistics.decimalSeparator = separator;
-        CalculateStatistics(table, statistics);
-        CalculatePairs(table, separator);
-        CalculateWeekdays(table, separator);
+        CalculateSessionStatistics(table, statistics);
+        CalculatePairResults(table, separator);
+        CalculateWeekdayResults(table, separator);
         RiskSettings risk;
         risk.decimalSeparator = separator;
-        CalculateRisk(table, risk);
-        CalculateOutcomes(table, separator);
+        CalculateRiskResults(table, risk);
+        CalculateExitOutcomes(table, separator);
         CalculateStreaks(table, separator);
+        ReturnsSettings returns;
+        returns.account.decimalSeparator = separator;
+        if (imported.account) {
+            returns.account.startingBalance = imported.account->startingBalance;
+            returns.account.operations = imported.account->operations;
+        }
+        CalculateReturns(table, returns);
     }
     return 0;
 }

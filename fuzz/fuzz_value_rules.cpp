@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PriceDigits(text);
     PointSize(text);
     const QString cell = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    ParseTradeDate(cell);
-    ParseTradeTime(cell);
+    // The byte reading of dates and times must agree with the QString one.
+    if (ParseTradeDate(cell) != ParseTradeDate(text) ||
+        ParseTradeTime(cell) != ParseTradeTime(text))
+        std::abort();
     for (const int offset : {-30, 0, 1, 23})
         SessionOfTime(text, offset);
     return 0;

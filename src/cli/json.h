@@ -13,6 +13,8 @@
 class JsonOut {
 public:
     explicit JsonOut(FILE *file) : m_file(file) { m_buffer.reserve(kBlock * 2); }
+    /// Output kept in memory: buffer() holds all of it (a line of the batch report).
+    JsonOut() = default;
     ~JsonOut() { flush(); }
     std::string &buffer() { return m_buffer; }
     void maybeFlush()
@@ -22,13 +24,15 @@ public:
     }
     void flush()
     {
+        if (!m_file)
+            return;
         std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file);
         m_buffer.clear();
     }
 
 private:
     static constexpr size_t kBlock = size_t(1) << 20;
-    FILE *m_file;
+    FILE *m_file = nullptr;
     std::string m_buffer;
 };
 

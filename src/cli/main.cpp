@@ -1,4 +1,5 @@
 // veltrano-report: imports a statement exactly as the desktop program does and prints the analyses.
+#include "batchreport.h"
 #include "formats/statementimport.h"
 #include "quotes/timeframe.h"
 #include "report.h"
@@ -12,8 +13,12 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -91,8 +96,31 @@ int main(int argc, char *argv[])
         QStringLiteral("gmt-shift"),
         QStringLiteral("GMT shift for --quote in hours (default %1).").arg(defaults.gmtShift),
         QStringLiteral("N"));
+    const QCommandLineOption dailyLimit(
+        QStringLiteral("daily-limit"),
+        QStringLiteral("Daily loss limit of the returns section, in percent of the initial "
+                       "deposit (default %1).")
+            .arg(defaults.dailyLimit),
+        QStringLiteral("N"));
+    const QCommandLineOption maxLimit(
+        QStringLiteral("max-limit"),
+        QStringLiteral("Overall loss limit of the returns section, in percent of the initial "
+                       "deposit (default %1).")
+            .arg(defaults.maxLimit),
+        QStringLiteral("N"));
     parser.addOptions({json, locale, serverOffset, balance, riskBalance, quote, history, timeframe,
                        bars, gmtShift});
+    parser.addOptions({dailyLimit, maxLimit});
+    const QCommandLineOption batch(
+        QStringLiteral("batch"),
+        QStringLiteral("Write one JSON line per statement of the files and folders given (PATH "
+                       "...; folders with their subfolders) to OUT, \"-\" for standard output."),
+        QStringLiteral("OUT"));
+    const QCommandLineOption threads(
+        QStringLiteral("threads"),
+        QStringLiteral("Statements read at once by --batch (default: one per core)."),
+        QStringLiteral("N"));
+    parser.addOptions({batch, threads});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -125,6 +153,18 @@ int main(int argc, char *argv[])
                                     .arg(option->names().constFirst(), value));
         *target = int(*number);
     }
+    const std::pair<const QCommandLineOption *, QString *> percents[] = {
+        {&dailyLimit, &options.dailyLimit}, {&maxLimit, &options.maxLimit}};
+    for (const auto &[option, target] : percents) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString value = parser.value(*option);
+        const auto number = ParseNumber(value, options.decimalSeparator);
+        if (!number || !std::isfinite(*number) || *number < 0)
+            return fail(parser, QStringLiteral("--%1 needs a number of percent from 0, not \"%2\"")
+                                    .arg(option->names().constFirst(), value));
+        *target = value;
+    }
     options.balanceGiven = parser.isSet(balance);
     options.riskBalanceGiven = parser.isSet(riskBalance);
     if (parser.isSet(quote)) {
@@ -149,6 +189,34 @@ int main(int argc, char *argv[])
                     QStringLiteral("--%1 goes with --quote").arg(option->names().constFirst()));
     }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(batch)) {
+        for (const QCommandLineOption *option : {&json, &quote})
+            if (parser.isSet(*option))
+                return fail(parser, QStringLiteral("--%1 does not go with --batch")
+                                        .arg(option->names().constFirst()));
+        BatchOptions batchOptions;
+        batchOptions.output = parser.value(batch);
+        if (batchOptions.output.isEmpty())
+            return fail(parser, QStringLiteral("--batch needs an output file"));
+        if (parser.isSet(threads)) {
+            const auto number = ParseInteger(parser.value(threads));
+            if (!number || *number < 1 || *number > 1024)
+                return fail(parser, QStringLiteral("--threads needs a whole number from 1 to "
+                                                   "1024, not \"%1\"")
+                                        .arg(parser.value(threads)));
+            batchOptions.threads = int(*number);
+        }
+        if (files.isEmpty())
+            return fail(parser, QStringLiteral("no statement file or folder given"));
+        batchOptions.paths = files;
+#if defined(Q_OS_UNIX)
+        batchOptions.progress = isatty(fileno(stderr));
+#endif
+        batchOptions.report = options;
+        return RunBatchReport(batchOptions);
+    }
+    if (parser.isSet(threads))
+        return fail(parser, QStringLiteral("--threads goes with --batch"));
     if (files.isEmpty())
         return fail(parser, QStringLiteral("no statement file given"));
     if (files.size() > 1)

@@ -4,6 +4,7 @@
 #include "analysis/accountsummary.h"
 #include "analysis/exitoutcomes.h"
 #include "analysis/pairresults.h"
+#include "analysis/returns.h"
 #include "analysis/riskresults.h"
 #include "analysis/sessionstatistics.h"
 #include "analysis/streaks.h"
@@ -15,13 +16,17 @@
 #include "statement/tradereadout.h"
 #include "texttable.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <QDateTime>
 #include <QLocale>
@@ -32,16 +37,26 @@ namespace {
 class ReportWriter {
 public:
     ReportWriter(FILE *file, const ReportOptions &options) : m_out(file), m_options(options) {}
+    /// A line of the batch report, kept in memory (line()): one JSON object on one line, whose
+    /// sections hold only what the line takes of them.
+    explicit ReportWriter(const ReportOptions &options) : m_options(options), m_line(true) {}
     ~ReportWriter() { finish(); }
 
     const ReportOptions &options() const { return m_options; }
-    bool json() const { return m_options.json; }
+    bool json() const { return m_options.json || m_line; }
+    bool line() const { return m_line; }
     bool failed() const { return m_failed; }
+    /// The first section error, "key: message" (a line).
+    const QString &firstError() const { return m_firstError; }
+    std::string &text() { return m_out.buffer(); }
 
     void addJson(const char *key, const Json &value)
     {
         std::string &o = m_out.buffer();
-        o += m_members++ ? ",\n  " : "{\n  ";
+        if (m_line)
+            o += m_members++ ? ", " : "{";
+        else
+            o += m_members++ ? ",\n  " : "{\n  ";
         Json::writeString(o, key);
         o += ": ";
         value.write(m_out);
@@ -59,7 +74,9 @@ public:
         if (m_finished)
             return;
         m_finished = true;
-        if (json())
+        if (m_line)
+            m_out.buffer() += m_members ? "}\n" : "{}\n";
+        else if (json())
             m_out.buffer() += m_members ? "\n}\n" : "{}\n";
         m_out.flush();
     }
@@ -67,9 +84,11 @@ public:
 private:
     JsonOut m_out;
     const ReportOptions &m_options;
+    bool m_line = false;
     int m_members = 0;
     bool m_failed = false;
     bool m_finished = false;
+    QString m_firstError;
 };
 
 Json errorJson(const CellError &error)
@@ -87,6 +106,8 @@ Json errorJson(const CellError &error)
 void ReportWriter::addError(const char *key, const QString &title, const CellError &error)
 {
     m_failed = true;
+    if (m_firstError.isEmpty())
+        m_firstError = QString::fromLatin1(key) + QStringLiteral(": ") + error.describe();
     if (json())
         addJson(key, errorJson(error));
     else
@@ -182,6 +203,10 @@ void addStatistics(ReportWriter &report, const StatementTable &table, const Stat
     json.insert("winning", side(r.winCount, r.winSum, r.winAverage));
     json.insert("losing", side(r.lossCount, r.lossSum, r.lossAverage));
     json.insert("net", r.net);
+    if (report.line()) {
+        report.addJson("statistics", json);
+        return;
+    }
     Json sessions = Json::array();
     for (const SessionTexts &t : r.sessionTexts) {
         Json s = Json::object();
@@ -516,6 +541,161 @@ void addSummary(ReportWriter &report, const AccountSummaryResult &r)
     report.addText(title + QLatin1Char('\n') + RenderTextTable(grid) + QLatin1Char('\n'));
 }
 
+/// [[t, y, "ticket"], ...] of the underwater curve, written straight into the output.
+Json underwaterJson(const ReturnsResult &r, const StatementTable &table)
+{
+    return Json::deferred([&r, &table](JsonOut &sink) {
+        std::string &o = sink.buffer();
+        o += '[';
+        char number[Json::kNumberChars];
+        for (size_t i = 0; i < r.underwater.size(); ++i) {
+            o += i ? ", [" : "[";
+            o.append(
+                number,
+                size_t(std::to_chars(number, number + sizeof number, r.underwaterMsecs[i]).ptr -
+                       number));
+            o += ", ";
+            o.append(number, size_t(Json::formatNumber(number, r.underwater.values[i]) - number));
+            o += ", ";
+            Json::writeString(o, r.underwater.labelUtf8(table, i));
+            o += ']';
+            sink.maybeFlush();
+        }
+        o += ']';
+    });
+}
+
+Json groupJson(const char *key, const QString &name, const ReturnsGroup &group)
+{
+    Json j = Json::object();
+    j.insert(key, name);
+    j.insert("trades", group.tradesText);
+    j.insert("net", group.netText);
+    j.insert("win_percent", group.winPercentText);
+    return j;
+}
+
+/// The rows of hours or holding buckets as a text table.
+std::vector<QStringList> groupsGrid(const QString &caption, const QStringList &names,
+                                    const ReturnsGroup *groups)
+{
+    std::vector<QStringList> grid{{caption, QStringLiteral("Сделок"), QStringLiteral("Итог"),
+                                   QStringLiteral("Выигрышных, %")}};
+    for (int i = 0; i < names.size(); ++i)
+        grid.push_back(
+            {names[i], groups[i].tradesText, groups[i].netText, groups[i].winPercentText});
+    return grid;
+}
+
+void addReturns(ReportWriter &report, const StatementTable &table, const ReturnsResult &r)
+{
+    const QString title = ReturnsCaption();
+    if (r.error) {
+        report.addError("returns", title, *r.error);
+        return;
+    }
+    QStringList hourNames;
+    for (int h = 0; h < 24; ++h)
+        hourNames.append(QString::number(h));
+    const QStringList bucketNames = HoldingBucketNames();
+    if (report.json()) {
+        Json monthly = Json::array();
+        for (const ReturnsYear &y : r.monthly) {
+            Json percent = Json::array(), money = Json::array();
+            for (size_t m = 0; m < 12; ++m) {
+                percent.append(y.percentText[m]);
+                money.append(y.moneyText[m]);
+            }
+            Json row = Json::object();
+            row.insert("year", QString::number(y.year));
+            row.insert("percent", std::move(percent));
+            row.insert("money", std::move(money));
+            row.insert("year_percent", y.yearPercentText);
+            row.insert("year_money", y.yearMoneyText);
+            monthly.append(std::move(row));
+        }
+        if (report.line()) {
+            Json json = Json::object();
+            json.insert("gain_percent", r.gainPercentText);
+            json.insert("monthly", std::move(monthly));
+            report.addJson("returns", json);
+            return;
+        }
+        Json daily = Json::array();
+        for (const ReturnsDay &d : r.daily) {
+            Json day = Json::array();
+            day.append(d.date);
+            day.append(d.tradesText);
+            day.append(d.netText);
+            day.append(d.gainText);
+            daily.append(std::move(day));
+        }
+        Json hours = Json::array();
+        for (size_t h = 0; h < r.hours.size(); ++h)
+            hours.append(groupJson("hour", hourNames[int(h)], r.hours[h]));
+        Json holding = Json::array();
+        for (size_t b = 0; b < r.holding.size(); ++b)
+            holding.append(groupJson("bucket", bucketNames[int(b)], r.holding[b]));
+        const ReturnsLimits &l = r.limits;
+        Json breachDays = Json::array();
+        for (const QString &day : l.breachDays)
+            breachDays.append(day);
+        Json limits = Json::object();
+        limits.insert("daily_limit_percent", l.dailyLimitPercentText);
+        limits.insert("max_limit_percent", l.maxLimitPercentText);
+        limits.insert("worst_day", l.worstDay);
+        limits.insert("worst_day_loss", l.worstDayLossText);
+        limits.insert("breach_days", std::move(breachDays));
+        limits.insert("max_loss_breached_at", l.maxLossBreachedAt);
+
+        Json json = Json::object();
+        json.insert("initial_deposit", r.initialDepositText);
+        json.insert("gain_percent", r.gainPercentText);
+        json.insert("unmeasured", r.unmeasuredText);
+        json.insert("monthly", std::move(monthly));
+        json.insert("daily", std::move(daily));
+        json.insert("hours", std::move(hours));
+        json.insert("holding", std::move(holding));
+        json.insert("underwater", underwaterJson(r, table));
+        json.insert("longest_underwater_days", r.longestUnderwaterDaysText);
+        json.insert("limits", std::move(limits));
+        report.addJson("returns", json);
+        return;
+    }
+
+    const QChar sep = report.options().decimalSeparator;
+    QString text = title + QLatin1Char('\n');
+    text += QStringLiteral("  Начальный депозит: %1   Доходность: %2%   Без доходности (счёт "
+                           "пуст): %3\n")
+                .arg(r.initialDepositText, r.gainPercentText, r.unmeasuredText);
+    for (const bool money : {false, true}) {
+        text +=
+            money ? QStringLiteral("  По месяцам, деньги\n") : QStringLiteral("  По месяцам, %\n");
+        text += RenderTextTable(ReturnsMonthlyGrid(r, money).grid, 4);
+    }
+    text += QStringLiteral("  Дней со сделками: %1").arg(r.daily.size());
+    if (!r.daily.empty()) {
+        const auto [worst, best] = std::minmax_element(
+            r.daily.begin(), r.daily.end(),
+            [](const ReturnsDay &a, const ReturnsDay &b) { return a.net < b.net; });
+        text += QStringLiteral(", лучший %1 (%2), худший %3 (%4)")
+                    .arg(best->date, best->netText, worst->date, worst->netText);
+    }
+    text += QStringLiteral("\n  По часам открытия\n");
+    text += RenderTextTable(groupsGrid(QStringLiteral("Час"), hourNames, r.hours.data()), 4);
+    text += QStringLiteral("  По времени удержания\n");
+    text +=
+        RenderTextTable(groupsGrid(QStringLiteral("Удержание"), bucketNames, r.holding.data()), 4);
+    const auto deepest = std::min_element(r.underwater.values.begin(), r.underwater.values.end());
+    text += QStringLiteral("  Под пиком: %1 точек, глубже всего %2%, дольше всего %3 дн.\n")
+                .arg(r.underwater.size())
+                .arg(FormatMoney(deepest == r.underwater.values.end() ? 0.0 : *deepest, sep),
+                     r.longestUnderwaterDaysText);
+    for (const QString &line : ReturnsLimitLines(r, sep))
+        text += QStringLiteral("  ") + line + QLatin1Char('\n');
+    report.addText(text + QLatin1Char('\n'));
+}
+
 /// How a computed section is written.
 using SectionWriter = std::function<void(ReportWriter &)>;
 
@@ -531,17 +711,20 @@ const SectionComputation kSections[] = {
         settings.initialBalance = QString::number(options.balance);
         if (options.account && !options.balanceGiven)
             settings.startingBalance = options.account->startingBalance;
+        if (options.account)
+            settings.operations = options.account->operations;
         settings.decimalSeparator = options.decimalSeparator;
-        auto r = std::make_shared<StatisticsResult>(CalculateStatistics(table, settings));
+        auto r = std::make_shared<StatisticsResult>(CalculateSessionStatistics(table, settings));
         return [r, &table](ReportWriter &report) { addStatistics(report, table, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r = std::make_shared<PairsResult>(CalculatePairs(table, options.decimalSeparator));
+        auto r =
+            std::make_shared<PairsResult>(CalculatePairResults(table, options.decimalSeparator));
         return [r](ReportWriter &report) { addPairs(report, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r =
-            std::make_shared<WeekdaysResult>(CalculateWeekdays(table, options.decimalSeparator));
+        auto r = std::make_shared<WeekdaysResult>(
+            CalculateWeekdayResults(table, options.decimalSeparator));
         return [r](ReportWriter &report) { addWeekdays(report, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
@@ -549,13 +732,15 @@ const SectionComputation kSections[] = {
         settings.initialBalance = QString::number(options.riskBalance);
         if (options.account && !options.riskBalanceGiven)
             settings.startingBalance = options.account->startingBalance;
+        if (options.account)
+            settings.operations = options.account->operations;
         settings.decimalSeparator = options.decimalSeparator;
-        auto r = std::make_shared<RiskResult>(CalculateRisk(table, settings));
+        auto r = std::make_shared<RiskResult>(CalculateRiskResults(table, settings));
         return [r, &table](ReportWriter &report) { addRisk(report, table, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r =
-            std::make_shared<OutcomesResult>(CalculateOutcomes(table, options.decimalSeparator));
+        auto r = std::make_shared<OutcomesResult>(
+            CalculateExitOutcomes(table, options.decimalSeparator));
         return [r](ReportWriter &report) { addOutcomes(report, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
@@ -577,12 +762,88 @@ const SectionComputation kSections[] = {
         return [r](ReportWriter &report) { addSummary(report, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
+        // The initial deposit and the money rows exactly as the summary section takes them.
+        ReturnsSettings settings;
+        settings.account.initialBalance = QString::number(options.balance);
+        if (options.account) {
+            if (!options.balanceGiven)
+                settings.account.startingBalance = options.account->startingBalance;
+            settings.account.operations = options.account->operations;
+        }
+        settings.account.decimalSeparator = options.decimalSeparator;
+        settings.dailyLimitPercent = options.dailyLimit;
+        settings.maxLimitPercent = options.maxLimit;
+        auto r = std::make_shared<ReturnsResult>(CalculateReturns(table, settings));
+        return [r, &table](ReportWriter &report) { addReturns(report, table, *r); };
+    },
+    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
         if (options.quoteTicket.isEmpty())
             return [](ReportWriter &) {};
         auto r = std::make_shared<QuoteChart>(drawQuote(table, options));
         return [r](ReportWriter &report) { addQuote(report, *r); };
     },
 };
+
+/// The key each entry of kSections is written under, in the same order.
+const char *const kSectionKeys[] = {"statistics", "pairs",   "weekdays", "risk", "outcomes",
+                                    "streaks",    "summary", "returns",  "quote"};
+static_assert(std::size(kSectionKeys) == std::size(kSections), "a key for every section");
+
+/// The sections a line of the batch report holds (each writes only its part there).
+bool inLine(const char *key)
+{
+    for (const char *lineKey : {"statistics", "summary", "returns"})
+        if (std::strcmp(key, lineKey) == 0)
+            return true;
+    return false;
+}
+
+/// Writes `head` through `report`, then computes the sections that `wanted` takes (all without
+/// it) and writes them in report order. Each is written, and its result let go, as soon as it
+/// and those before it are done.
+void writeSections(ReportWriter &report, const StatementTable &table, const ReportOptions &options,
+                   bool (*wanted)(const char *key), const std::function<void(ReportWriter &)> &head)
+{
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < std::size(kSections); ++i)
+        if (!wanted || wanted(kSectionKeys[i]))
+            chosen.push_back(i);
+    if (options.sectionsOnCallingThread) {
+        head(report);
+        for (const size_t i : chosen)
+            kSections[i](table, options)(report);
+        return;
+    }
+    // The analyses are independent pure functions over the same read-only table. They are taken
+    // in report order by one thread per core but one (this thread writes): running them all at
+    // once would be no faster and would hold every section's working memory at once (over a
+    // million trades, 2.6 times the file's size at the peak instead of 3.5).
+    const size_t count = chosen.size();
+    std::vector<std::promise<SectionWriter>> computed(count);
+    std::vector<std::future<SectionWriter>> sections(count);
+    for (size_t i = 0; i < count; ++i)
+        sections[i] = computed[i].get_future();
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < count;) {
+            try {
+                computed[i].set_value(kSections[chosen[i]](table, options));
+            } catch (...) {
+                computed[i].set_exception(std::current_exception());
+            }
+        }
+    };
+    const size_t threads =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 2, count + 1) - 1;
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    head(report);
+    for (std::future<SectionWriter> &section : sections)
+        section.get()(report);
+    for (std::thread &worker : workers)
+        worker.join();
+}
 
 void addStatementSummary(ReportWriter &report, const QString &file, const StatementTable &table)
 {
@@ -622,17 +883,48 @@ void addStatementSummary(ReportWriter &report, const QString &file, const Statem
 bool WriteReport(FILE *out, const QString &file, const StatementTable &table,
                  const ReportOptions &options)
 {
-    // The analyses are independent pure functions over the same read-only table: compute them
-    // side by side and write each section as soon as it and those before it are done.
-    std::vector<std::future<SectionWriter>> sections;
-    for (const SectionComputation compute : kSections)
-        sections.push_back(
-            std::async(std::launch::async, compute, std::cref(table), std::cref(options)));
-
     ReportWriter report(out, options);
-    addStatementSummary(report, file, table);
-    for (std::future<SectionWriter> &section : sections)
-        section.get()(report);
+    writeSections(report, table, options, nullptr,
+                  [&](ReportWriter &writer) { addStatementSummary(writer, file, table); });
     report.finish();
     return !report.failed();
+}
+
+void WriteErrorLine(std::string &line, const QString &file, const QString &error)
+{
+    Json json = Json::object();
+    json.insert("file", file);
+    json.insert("error", error);
+    JsonOut out;
+    json.write(out);
+    line += out.buffer();
+    line += '\n';
+}
+
+bool WriteReportLine(std::string &line, const QString &file, const ImportResult &imported,
+                     const ReportOptions &options)
+{
+    ReportOptions statementOptions = options;
+    statementOptions.account = imported.account;
+    statementOptions.format = imported.format;
+    statementOptions.reportAccount = imported.reportAccount;
+    statementOptions.mt5 = imported.mt5;
+    ReportWriter report(statementOptions);
+    writeSections(report, *imported.table, statementOptions, inLine, [&](ReportWriter &writer) {
+        writer.addJson("file", Json(file));
+        writer.addJson("format", Json(StatementFormatName(imported.format)));
+        writer.addJson("rows", Json(imported.table->rowCount() - 1));
+        // The account, where the statement names it (a Trade History Report).
+        if (imported.reportAccount) {
+            writer.addJson("currency", Json(imported.reportAccount->currency));
+            writer.addJson("login", Json(imported.reportAccount->login));
+        }
+    });
+    report.finish();
+    if (report.failed()) {
+        WriteErrorLine(line, file, report.firstError());
+        return false;
+    }
+    line += report.text();
+    return true;
 }

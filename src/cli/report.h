@@ -1,6 +1,7 @@
 // The headless report: the same analyses the tabs show, as text tables or one JSON object.
 #pragma once
 
+#include "analysis/returns.h"
 #include "analysis/riskresults.h"
 #include "analysis/sessionstatistics.h"
 #include "formats/mt5report.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 struct ReportOptions {
     QChar decimalSeparator = QLatin1Char('.');
@@ -42,9 +44,28 @@ struct ReportOptions {
     /// What a Trade History Report's figures take beyond the table: with it the summary is the
     /// newer terminal's.
     std::optional<Mt5OpeningDeals> mt5;
+    /// The returns section's loss limits in percent of the initial deposit, as typed (decimals
+    /// allowed).
+    QString dailyLimit = QString::number(kDefaultDailyLimitPercent);
+    QString maxLimit = QString::number(kDefaultMaxLimitPercent);
+    /// Compute the sections one after another on the calling thread instead of on one thread
+    /// per core but one (the batch report reads a statement per thread).
+    bool sectionsOnCallingThread = false;
 };
 
 /// Runs every analysis over `table` and writes each section to `out` as soon as it is computed.
 /// Returns false when a section reports an error (it is still written).
 bool WriteReport(FILE *out, const QString &file, const StatementTable &table,
                  const ReportOptions &options);
+
+/// Appends one statement's line of the batch report (docs/batch.md) to `line`, newline included:
+/// the file, the import's format, the rows, the summary section whole, the returns section's
+/// gain and monthly table and the statistics totals, each computed by the section WriteReport
+/// computes. The statement's money rows are the import's (`options.account` is not read);
+/// `imported` must hold a table. When a section reports an error the line is the error line
+/// instead, naming the section and the cell, and the result is false.
+bool WriteReportLine(std::string &line, const QString &file, const ImportResult &imported,
+                     const ReportOptions &options);
+
+/// Appends the batch report's line of a file that could not be read: {"file", "error"}.
+void WriteErrorLine(std::string &line, const QString &file, const QString &error);

@@ -1,6 +1,7 @@
 // Grid creation shared by the tabs.
 #include "gridview.h"
 
+#include "resultgridproxy.h"
 #include "shadedcelldelegate.h"
 
 #include <QHeaderView>
@@ -49,15 +50,14 @@ void FitColumnsToContent(QTableView *grid, const QList<int> &minimumWidths)
     QHeaderView *header = grid->horizontalHeader();
     const QFontMetrics metrics(grid->font());
     const int margin = CellTextMargin(grid);
-    const int headerMargin =
-        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+
     const int rows = model->rowCount();
     for (int c = 0; c < model->columnCount(); ++c) {
-        // The header draws its text between two margins (its size hint would keep room for a
-        // sort indicator the grids never show).
+        // The header draws its text between two margins, beside the sort mark.
         const QString title = model->headerData(c, Qt::Horizontal).toString();
-        int width = std::max(minimumWidths.value(c, header->defaultSectionSize()),
-                             header->fontMetrics().horizontalAdvance(title) + headerMargin);
+        int width =
+            std::max(minimumWidths.value(c, header->defaultSectionSize()),
+                     header->fontMetrics().horizontalAdvance(title) + HeaderTextMargin(header, c));
         for (int r = 0; r < rows; ++r)
             width = std::max(
                 width, metrics.horizontalAdvance(model->index(r, c).data().toString()) + margin);
@@ -65,10 +65,32 @@ void FitColumnsToContent(QTableView *grid, const QList<int> &minimumWidths)
     }
 }
 
+int HeaderTextMargin(const QHeaderView *header, int section)
+{
+    const QStyle *style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    if (section != header->sortIndicatorSection())
+        return 2 * margin + 2;
+    return 3 * margin + style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 2;
+}
+
+void EnableHeaderSorting(QTableView *grid)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    header->setSortIndicator(-1, Qt::AscendingOrder); // the grid's own order to begin with
+    header->setSortIndicatorClearable(true);
+    grid->setSortingEnabled(true);
+}
+
 void SetGridModel(QTableView *grid, QAbstractItemModel *model, const QList<int> &columnWidths)
 {
-    grid->setModel(model);
+    auto *proxy = new ResultGridProxy(grid);
+    proxy->setSourceModel(model);
+    grid->setModel(proxy);
+    EnableHeaderSorting(grid);
     FitColumnsToContent(grid, columnWidths);
     QObject::connect(model, &QAbstractItemModel::modelReset, grid,
+                     [grid, columnWidths] { FitColumnsToContent(grid, columnWidths); });
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, grid,
                      [grid, columnWidths] { FitColumnsToContent(grid, columnWidths); });
 }

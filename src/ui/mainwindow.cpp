@@ -3,19 +3,22 @@
 
 #include "aboutdialog.h"
 #include "anchorlayout.h"
+#include "charts/explorablechartview.h"
 #include "formats/semicolonformat.h"
 #include "formats/statementimport.h"
 #include "messages.h"
 #include "orderlistmodel.h"
+#include "orderlistview.h"
 #include "pagesize.h"
 #include "settingsfile.h"
-#include "shadedcelldelegate.h"
 #include "statement/parsenumber.h"
 #include "statement/tradereadout.h"
+#include "statementfilefilter.h"
 #include "tabs/analysistab.h"
 #include "tabs/outcomestab.h"
 #include "tabs/pairstab.h"
 #include "tabs/quotechartpage.h"
+#include "tabs/returnstab.h"
 #include "tabs/risktab.h"
 #include "tabs/statisticstab.h"
 #include "tabs/streakstab.h"
@@ -54,19 +57,6 @@
 
 #include <atomic>
 #include <memory>
-
-namespace {
-const QList<int> kOrderColumnWidths = {67, 64, 65, 64, 64, 64, 64, 64, 64, 64, 64, 53, 57, 64};
-} // namespace
-
-QString StatementFileFilters()
-{
-    return QStringLiteral("Выписки и отчёты (*.csv *.htm *.html *.xlsx);;"
-                          "Выписка csv (*.csv);;"
-                          "Выписка или отчёт HTML (*.htm *.html);;"
-                          "Отчёт Excel (*.xlsx);;"
-                          "Все файлы (*)");
-}
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
@@ -116,6 +106,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     addAnalysisTab(new OutcomesTab(m_orders));
     addAnalysisTab(new StreaksTab(m_orders));
     addAnalysisTab(new SummaryTab(m_orders, &statistics->balanceField()));
+    addAnalysisTab(new ReturnsTab(m_orders));
     m_pages->setCurrentIndex(0);
     clientLayout->anchor(banner, AnchorLayout::StretchWidth);
     clientLayout->anchor(m_pages, AnchorLayout::Stretch);
@@ -135,9 +126,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     resize(sizeHint());
 
     m_chooseFile = [this] {
-        // The dialog starts where the last import came from.
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Import(csv)"),
-                                            SettingsFile().importFolder(), StatementFileFilters());
+        const std::unique_ptr<QFileDialog> dialog(createOpenDialog());
+        return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
     m_chooseSaveFile = [this] {
         const QString start =
@@ -148,6 +138,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_importer = [](const QString &path, const ImportOptions &options) {
         return ImportStatement(path, options);
     };
+    showChartHints(false);
     m_askAboutUnsavedEdits = [this] {
         return QMessageBox::question(this, QStringLiteral("Veltrano"),
                                      QStringLiteral("Список ордеров изменён. Сохранить изменения?"),
@@ -211,26 +202,17 @@ QWidget *MainWindow::createOrdersTab()
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("TabSheet9"));
-    m_orderList = new QTableView(list);
+    m_orderList = new OrderListView(m_orders, list);
     m_orderList->setObjectName(QStringLiteral("st1"));
     m_orderList->setGeometry(-1, 2, 924, 529);
-    m_orderList->setModel(m_orders);
-    m_orderList->setItemDelegate(new ShadedCellDelegate(m_orderList));
-    m_orderList->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_orderList->setEditTriggers(QAbstractItemView::DoubleClicked |
-                                 QAbstractItemView::EditKeyPressed |
-                                 QAbstractItemView::AnyKeyPressed);
-    m_orderList->verticalHeader()->setDefaultSectionSize(20);
-    m_orderList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_orderList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int c = 0; c < kOrderColumnWidths.size(); ++c)
-        m_orderList->horizontalHeader()->resizeSection(c, kOrderColumnWidths[c]);
     connect(m_orderList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { showSelectedTrade(current); });
     (new AnchorLayout(list, kInnerPageSize))->anchor(m_orderList, AnchorLayout::Stretch);
 
     inner->addTab(list, QStringLiteral("Список"));
     m_chartPage = new QuoteChartPage(m_orders->decimalSeparator());
+    connect(m_chartPage, &QuoteChartPage::message, this,
+            [this](const QString &text) { statusBar()->showMessage(text, 10000); });
     inner->addTab(m_chartPage, QStringLiteral("На графике"));
     inner->setCurrentIndex(1);
     return page;
@@ -252,8 +234,38 @@ void MainWindow::showTab(int index)
 
 void MainWindow::showSelectedTrade(const QModelIndex &current)
 {
-    if (current.isValid())
-        m_chartPage->setSelectedTrade(SelectTrade(m_orders->table(), current.row() + 1));
+    // The view may be sorted: its row stands for the table row behind it.
+    const int row = current.isValid() ? m_orderList->tableRow(current.row()) : 0;
+    if (row > 0)
+        m_chartPage->setSelectedTrade(SelectTrade(m_orders->table(), row));
+}
+
+QString MainWindow::StartHint()
+{
+    return QStringLiteral(
+        "Импортируйте выписку: File > Import(csv) или F2, или перетащите файл в окно");
+}
+
+void MainWindow::showChartHints(bool imported)
+{
+    for (AnalysisTab *tab : std::as_const(m_analysisTabs))
+        for (ExplorableChartView *chart : tab->findChildren<ExplorableChartView *>())
+            chart->setEmptyText(
+                imported ? QStringLiteral("Нажмите «%1»").arg(tab->calculateButton()->text())
+                         : StartHint());
+    m_chartPage->setEmptyText(
+        imported ? QStringLiteral("Выберите сделку в «Список» и нажмите «Показать»") : StartHint());
+}
+
+QFileDialog *MainWindow::createOpenDialog()
+{
+    // It starts where the last import came from, showing every kind of statement.
+    auto *dialog =
+        new QFileDialog(this, QStringLiteral("Import(csv)"), SettingsFile().importFolder());
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(StatementFileFilter());
+    return dialog;
 }
 
 void MainWindow::openStatement()
@@ -341,11 +353,14 @@ bool MainWindow::importStatementFile(const QString &path)
         return false;
     const QStringList notes = result.notes;
     m_orders->setImported(std::move(result));
-    // The tabs' figures belonged to the statement before.
+    // The tabs' figures and readouts, and the trade on the chart, belonged to the statement
+    // before.
     for (AnalysisTab *tab : std::as_const(m_analysisTabs)) {
         tab->reset();
         tab->calculateButton()->setEnabled(true);
     }
+    m_chartPage->clearTrade();
+    showChartHints(true);
     m_statementPath = path;
     SettingsFile().setImportFolder(QFileInfo(path).absolutePath());
     if (!notes.isEmpty())
@@ -399,6 +414,9 @@ bool MainWindow::saveStatementFile(const QString &path)
     }
     m_statementPath = path;
     m_orders->setModified(false);
+    m_importStatus->setText(QStringLiteral("%1 — строк: %2 — сохранён")
+                                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
+                                .arg(QLocale().toString(m_orders->rowCount())));
     updateWindowTitle();
     return true;
 }

@@ -10,15 +10,13 @@
 
 class AnalysisTab;
 class OrderListModel;
+class OrderListView;
 class QAction;
+class QFileDialog;
 class QTabWidget;
-class QTableView;
 class QLabel;
 class QuoteChartPage;
 class WebLinks;
-
-/// The open dialog's filters: every statement file first, then each kind, then all files.
-QString StatementFileFilters();
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -36,6 +34,9 @@ public:
 
     /// Replaces the open dialog (tests); it returns the chosen path or an empty text.
     void setFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
+    /// The dialog File > "Import(csv)" shows: in the folder of the last import, its first filter
+    /// every kind of statement (StatementFileFilter). The caller owns it.
+    QFileDialog *createOpenDialog();
     /// Replaces the save dialog (tests); it returns the chosen path or an empty text.
     void setSaveFileChooser(std::function<QString()> chooser)
     {
@@ -50,10 +51,16 @@ public:
 
     /// File > "Сохранить как…": writes the order list as it stands to `path`; true when written.
     bool saveStatementFile(const QString &path);
-    /// The status line under the pages: the file, its rows and the import time.
+    /// The status line under the pages: the file imported or saved last, its rows, and the import
+    /// time or that it was saved.
     QString importStatus() const;
 
+    /// The hint on the empty charts at start, before any statement.
+    static QString StartHint();
+
     OrderListModel *orderModel() const { return m_orders; }
+    /// The order list grid (st1), sorted as the trader clicked its header.
+    OrderListView *orderList() const { return m_orderList; }
     /// The web panes, their timer and the Help links.
     WebLinks *webLinks() const { return m_web; }
 
@@ -88,10 +95,12 @@ private:
     ImportResult runImport(const QString &path);
     /// Copies the row of the order list's current cell into the chart page's readout.
     void showSelectedTrade(const QModelIndex &current);
+    /// The hints of the empty charts: how to import, or (after an import) what to press.
+    void showChartHints(bool imported);
 
     OrderListModel *m_orders = nullptr;
     QTabWidget *m_pages = nullptr;         // PageControl1
-    QTableView *m_orderList = nullptr;     // st1
+    OrderListView *m_orderList = nullptr;  // st1
     QuoteChartPage *m_chartPage = nullptr; // TabSheet10
     QList<AnalysisTab *> m_analysisTabs;
     QLabel *m_importStatus = nullptr;

@@ -54,6 +54,9 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         return m_table.cell(row, index.column());
+    case Qt::TextAlignmentRole:
+        return int((NumberColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft) |
+                   Qt::AlignVCenter);
     case ShadeRole:
         if (index.column() == int(Column::Profit)) {
             if (const auto shade =
@@ -66,8 +69,27 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     }
 }
 
+bool OrderListModel::NumberColumn(int column)
+{
+    switch (Column(column)) {
+    case Column::Ticket:
+    case Column::Size:
+    case Column::OpenPrice:
+    case Column::StopLoss:
+    case Column::TakeProfit:
+    case Column::ClosePrice:
+    case Column::Swap:
+    case Column::Profit:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+        return int((NumberColumn(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)

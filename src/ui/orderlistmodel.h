@@ -35,6 +35,8 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
     QChar decimalSeparator() const { return m_decimalSeparator; }
+    /// Columns of numbers (ticket, size, prices, swap, profit): right-aligned, sorted by value.
+    static bool NumberColumn(int column);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

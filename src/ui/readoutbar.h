@@ -13,6 +13,8 @@ public:
     explicit ReadoutBar(QWidget *parent = nullptr);
 
     void setTexts(const QStringList &texts);
+    /// Empties every panel (a new statement: the trade shown belonged to the one before).
+    void clear() { setTexts({}); }
     /// The 14 panel texts, Ticket first.
     QStringList texts() const;
 

@@ -1,4 +1,5 @@
 // A read-only result grid (st2 ... st6): row 0 of the grid is the header, cells may be shaded.
+// Numbers are right-aligned and sort as numbers; a row led by "Итого" is the grid's total.
 #pragma once
 
 #include "statement/shading.h"
@@ -24,6 +25,9 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    /// The first cell of a total row: it stays last however the grid is sorted.
+    static QString TotalCaption();
 
 private:
     std::vector<QStringList> m_rows{QStringList()};

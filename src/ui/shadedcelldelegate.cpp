@@ -18,7 +18,12 @@ void ShadedCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->fillRect(option.rect, fill);
     painter->setPen(Qt::black);
     painter->setFont(option.font);
-    painter->drawText(option.rect.adjusted(3, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    // The cell's own alignment (numbers to the right), 3 pixels in from its edge.
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    const Qt::Alignment horizontal =
+        alignment.isValid() ? Qt::Alignment(alignment.toInt()) & Qt::AlignHorizontal_Mask
+                            : Qt::AlignLeft;
+    painter->drawText(option.rect.adjusted(3, 0, -3, 0), horizontal | Qt::AlignVCenter,
                       index.data(Qt::DisplayRole).toString());
     painter->restore();
 }

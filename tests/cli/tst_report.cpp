@@ -1,5 +1,8 @@
 // veltrano-report: fixture statements against checked-in expected output, options, exit codes.
 // Run with VELTRANO_REGENERATE=1 to rewrite the expected files on purpose.
+#include "reportrun.h"
+#include "tempfile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,23 +37,8 @@ private Q_SLOTS:
     void fuzzFindings();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
-    static Run run(const QStringList &args);
+    using Run = ReportRun;
 };
-
-TestReport::Run TestReport::run(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(VELTRANO_REPORT), args);
-    if (!process.waitForFinished(60000))
-        return {};
-    const int exitCode = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
-    return {exitCode, process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 void TestReport::goldenOutput_data()
 {
@@ -96,8 +84,9 @@ void TestReport::goldenOutput()
 
 void TestReport::jsonFields()
 {
-    const Run r = run({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"),
-                       QStringLiteral(TEST_DATA_DIR "/report-basic.csv")});
+    const Run r =
+        RunReport({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"),
+                   QStringLiteral(TEST_DATA_DIR "/report-basic.csv")});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QJsonParseError error;
     const QJsonObject root = QJsonDocument::fromJson(r.out, &error).object();
@@ -145,8 +134,9 @@ void TestReport::handWorkedFixture()
 {
     // Six trades worked out by hand: a target hit, a deleted BUYSTOP, a trailing stop in profit,
     // a Saturday trade within the breakeven band, a stop hit and a manual loss.
-    const Run r = run({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"),
-                       QStringLiteral(TEST_DATA_DIR "/report-outcomes.csv")});
+    const Run r =
+        RunReport({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"),
+                   QStringLiteral(TEST_DATA_DIR "/report-outcomes.csv")});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QJsonObject root = QJsonDocument::fromJson(r.out).object();
 
@@ -232,8 +222,9 @@ void TestReport::summaryInCloseTimeOrder()
     // The same fixture for the summary: in close-time order the trades are 2001 +100, 2003 +20,
     // 2005 -50, 2006 -20, 2004 +1 (the BUYSTOP is no trade), so the first run of wins is two long,
     // not three as in table order. Balance 2000, 2100, 2120, 2070, 2050, 2051.
-    const Run r = run({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"),
-                       QStringLiteral(TEST_DATA_DIR "/report-outcomes.csv")});
+    const Run r =
+        RunReport({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"),
+                   QStringLiteral(TEST_DATA_DIR "/report-outcomes.csv")});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QJsonObject summary =
         QJsonDocument::fromJson(r.out).object().value(QStringLiteral("summary")).toObject();
@@ -284,9 +275,9 @@ void TestReport::htmlStatement()
     QFETCH(QStringList, options);
     QFETCH(double, statisticsStart);
     QFETCH(QString, initialDeposit);
-    const Run r =
-        run(QStringList{QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C")} +
-            options + QStringList{QStringLiteral(TEST_DATA_DIR "/statements/statement-01.htm")});
+    const Run r = RunReport(
+        QStringList{QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C")} +
+        options + QStringList{QStringLiteral(TEST_DATA_DIR "/statements/statement-01.htm")});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QJsonObject root = QJsonDocument::fromJson(r.out).object();
     QCOMPARE(root.value(QStringLiteral("rows")).toInt(), 15); // 10 trades, 5 cancelled limit orders
@@ -324,7 +315,7 @@ void TestReport::htmlStatement()
 
 void TestReport::htmlWithoutClosedTransactions()
 {
-    const Run r = run({QStringLiteral(TEST_DATA_DIR "/statements/tester-02.htm")});
+    const Run r = RunReport({QStringLiteral(TEST_DATA_DIR "/statements/tester-02.htm")});
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(r.err.contains("Closed Transactions"), r.err.constData());
@@ -374,8 +365,8 @@ void TestReport::mt5Report()
     // the summary its Results block beside the account's money, in the order written down.
     QFETCH(QString, file);
     QFETCH(QString, format);
-    const Run r = run({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"),
-                       QStringLiteral(TEST_DATA_DIR "/mt5/") + file});
+    const Run r = RunReport({QStringLiteral("--json"), QStringLiteral("--locale"),
+                             QStringLiteral("C"), QStringLiteral(TEST_DATA_DIR "/mt5/") + file});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QVERIFY2(r.err.isEmpty(), r.err.constData());
     const QJsonObject root = QJsonDocument::fromJson(r.out).object();
@@ -475,8 +466,8 @@ void TestReport::mt5Report()
 void TestReport::mt5ReportText()
 {
     // The text names the account and lays the summary out as the newer terminal's block.
-    const Run r = run({QStringLiteral("--locale"), QStringLiteral("C"),
-                       QStringLiteral(TEST_DATA_DIR "/mt5/report-02.html")});
+    const Run r = RunReport({QStringLiteral("--locale"), QStringLiteral("C"),
+                             QStringLiteral(TEST_DATA_DIR "/mt5/report-02.html")});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QString text = QString::fromUtf8(r.out);
     QVERIFY2(text.contains(QStringLiteral(
@@ -509,12 +500,8 @@ void TestReport::zipThatIsNoReport()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.xlsx"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    const Run r = run({QStringLiteral("--json"), path});
+    const Run r = RunReport(
+        {QStringLiteral("--json"), WriteTempFile(dir, bytes, QStringLiteral("report.xlsx"))});
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(QString::fromLocal8Bit(r.err).contains(message), r.err.constData());
@@ -524,15 +511,13 @@ void TestReport::labelsAreEscaped()
 {
     // A ticket with a quote, a backslash and a tab must come back unchanged from the JSON.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("quoted.csv"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(
+    const QString path = WriteTempFile(
+        dir,
         "h;\n10\"0\\1\t;2010.05.24;10:00:00;BUY;0.1;EURUSD;1.2;0;0;2010.05.24;11:00:00;1.2;0;5;\n"
-        "1002;2010.05.24;10:00:00;BUY;0.1;EURUSD;1.2;0;0;2010.05.24;11:00:00;1.2;0;-5;\n");
-    file.close();
-    const Run r =
-        run({QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"), path});
+        "1002;2010.05.24;10:00:00;BUY;0.1;EURUSD;1.2;0;0;2010.05.24;11:00:00;1.2;0;-5;\n",
+        QStringLiteral("quoted.csv"));
+    const Run r = RunReport(
+        {QStringLiteral("--json"), QStringLiteral("--locale"), QStringLiteral("C"), path});
     QCOMPARE(r.exitCode, 0);
     QJsonParseError error;
     const QJsonObject root = QJsonDocument::fromJson(r.out, &error).object();
@@ -565,7 +550,7 @@ void TestReport::badInput()
 {
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
-    const Run r = run(args);
+    const Run r = RunReport(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY(!r.err.isEmpty());
     QVERIFY(r.out.isEmpty());
@@ -594,7 +579,7 @@ void TestReport::fuzzFindings()
     QFETCH(QString, file);
     QFETCH(QString, format);
     QFETCH(bool, refused);
-    const Run r = run({format, QStringLiteral(TEST_DATA_DIR "/fuzz/") + file});
+    const Run r = RunReport({format, QStringLiteral(TEST_DATA_DIR "/fuzz/") + file});
     if (refused) {
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());

@@ -3,6 +3,7 @@
 #include "formats/statementimport.h"
 #include "historyfixture.h"
 #include "quotes/quotechart.h"
+#include "reportrun.h"
 #include "statement/tradereadout.h"
 
 #include <QDir>
@@ -29,18 +30,17 @@ private Q_SLOTS:
     void failuresInsideTheSection_data();
     void failuresInsideTheSection();
     void shortFileHasNoVersion();
+    void zeroStopAndTargetHaveNoMarks_data();
+    void zeroStopAndTargetHaveNoMarks();
     void badOptions_data();
     void badOptions();
     void helpListsTheOptions();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = ReportRun;
     Run run(const QStringList &args) const;
     QJsonObject quoteOf(const Run &r) const;
+    static bool onlyReturnsFailed(const Run &r);
 
     QTemporaryDir m_dir; // the working folder: the statement and two history folders
 };
@@ -68,20 +68,15 @@ void TestReportQuote::initTestCase()
                         m_dir.filePath(QStringLiteral("v400/EURUSD240.hst"))));
     QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/report-quote.csv"),
                         m_dir.filePath(QStringLiteral("report-quote.csv"))));
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("v401/EURUSD60.hst")),
+    QVERIFY(WriteFile(m_dir.filePath(QStringLiteral("v401/EURUSD60.hst")),
                       historyBytes(500, risingBars(utc(2012, 3, 14), 10, 60))));
     QVERIFY(
-        writeFile(m_dir.filePath(QStringLiteral("v401/EURUSD1440.hst")), QByteArray(147, '\0')));
+        WriteFile(m_dir.filePath(QStringLiteral("v401/EURUSD1440.hst")), QByteArray(147, '\0')));
 }
 
 TestReportQuote::Run TestReportQuote::run(const QStringList &args) const
 {
-    QProcess process;
-    process.setWorkingDirectory(m_dir.path());
-    process.start(QStringLiteral(VELTRANO_REPORT), args);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return RunReport(args, m_dir.path());
 }
 
 QJsonObject TestReportQuote::quoteOf(const Run &r) const
@@ -91,6 +86,30 @@ QJsonObject TestReportQuote::quoteOf(const Run &r) const
     if (error.error != QJsonParseError::NoError)
         return {};
     return root.value(QStringLiteral("quote")).toObject();
+}
+
+bool TestReportQuote::onlyReturnsFailed(const Run &r)
+{
+    // The statement keeps a trade opened at 25:00:00 for the drawn row's own failure. The
+    // returns section reads every trade's times and reports that cell, so a run whose quote
+    // section succeeds still exits 1, for that section alone.
+    if (r.exitCode != 1)
+        return false;
+    const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+    if (root.isEmpty()) // text: one error, under "Доходность"
+        return r.out.count(QStringLiteral("ошибка:").toUtf8()) == 1 &&
+               r.out.contains(
+                   QStringLiteral("Доходность\n  ошибка: Строка 3, столбец OpenTime").toUtf8());
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.value().toObject().contains(QStringLiteral("error")) !=
+            (it.key() == QLatin1String("returns")))
+            return false;
+    return root.value(QStringLiteral("returns"))
+               .toObject()
+               .value(QStringLiteral("error"))
+               .toObject()
+               .value(QStringLiteral("column"))
+               .toString() == QLatin1String("OpenTime");
 }
 
 void TestReportQuote::sectionEqualsTheDrawing_data()
@@ -113,6 +132,8 @@ void TestReportQuote::sectionEqualsTheDrawing_data()
     QTest::newRow("bars and shift")
         << "3002" << 2 << "v401"
         << QStringList{"--timeframe", "H4", "--bars", "0", "--gmt-shift", "-5"} << shifted;
+    QTest::newRow("stop loss and take profit of 0")
+        << "3005" << 6 << "v401" << QStringList{"--timeframe", "H4"} << h4;
 }
 
 void TestReportQuote::sectionEqualsTheDrawing()
@@ -125,7 +146,7 @@ void TestReportQuote::sectionEqualsTheDrawing()
     const Run r =
         run(QStringList{"--json", "--locale", "C", "--quote", ticket, "--history", folder} +
             options + QStringList{"report-quote.csv"});
-    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY2(onlyReturnsFailed(r), r.err.constData());
     const QJsonObject quote = quoteOf(r);
 
     const ImportResult imported =
@@ -170,7 +191,7 @@ void TestReportQuote::goldenOutput()
     const Run r =
         run(options + QStringList{"--locale", "C", "--quote", "3001", "--history", "v401",
                                   "--timeframe", "H4", "--bars", "3", "report-quote.csv"});
-    QCOMPARE(r.exitCode, 0);
+    QVERIFY(onlyReturnsFailed(r));
     // Only the quote section: the sections before it have golden files of their own.
     QByteArray section;
     if (options.contains(QStringLiteral("--json"))) {
@@ -239,12 +260,50 @@ void TestReportQuote::shortFileHasNoVersion()
 {
     const Run r = run({"--json", "--quote", "3001", "--history", "v401", "--timeframe", "D1",
                        "report-quote.csv"});
-    QCOMPARE(r.exitCode, 0);
+    QVERIFY(onlyReturnsFailed(r));
     const QJsonObject quote = quoteOf(r);
     QVERIFY(quote.value(QStringLiteral("version")).isNull());
     QCOMPARE(quote.value(QStringLiteral("title")).toString(), QStringLiteral("EURUSD D1"));
     QCOMPARE(quote.value(QStringLiteral("candles")).toArray(), QJsonArray());
     QVERIFY(r.out.contains("\"version\": null"));
+}
+
+void TestReportQuote::zeroStopAndTargetHaveNoMarks_data()
+{
+    QTest::addColumn<QString>("ticket");
+    QTest::addColumn<bool>("levels");
+    QTest::newRow("0.00000 and 0: none") << "3005" << false;
+    QTest::newRow("both set") << "3002" << true;
+}
+
+void TestReportQuote::zeroStopAndTargetHaveNoMarks()
+{
+    // A stop loss or take profit of 0 is none: "sl" and "tp" hold only the black fillers of the
+    // bars before the open, no point at price 0; the text says "нет".
+    QFETCH(QString, ticket);
+    QFETCH(bool, levels);
+    const Run json = run({"--json", "--locale", "C", "--quote", ticket, "--history", "v401",
+                          "--timeframe", "H4", "report-quote.csv"});
+    QVERIFY(onlyReturnsFailed(json));
+    const QJsonObject quote = quoteOf(json);
+    const QJsonArray open = quote.value(QStringLiteral("open")).toArray();
+    QVERIFY(open.size() > 1);
+    const int fillers = int(open.size()) - 1; // then the open mark
+    QCOMPARE(open.last().toArray().at(2).toString(), QStringLiteral("#ffff00"));
+    for (const char *key : {"sl", "tp"}) {
+        const QJsonArray points = quote.value(QLatin1String(key)).toArray();
+        QCOMPARE(points.size(), fillers + (levels ? 1 : 0));
+        for (int i = 0; i < fillers; ++i) {
+            QCOMPARE(points.at(i).toArray().at(2).toString(), QStringLiteral("#000000"));
+            QVERIFY(points.at(i).toArray().at(1).toDouble() > 1);
+        }
+        if (levels)
+            QVERIFY(points.last().toArray().at(1).toDouble() > 1);
+    }
+    const Run text = run({"--locale", "C", "--quote", ticket, "--history", "v401", "--timeframe",
+                          "H4", "report-quote.csv"});
+    QVERIFY(onlyReturnsFailed(text));
+    QCOMPARE(text.out.contains("; стоп нет; тейк нет\n"), !levels);
 }
 
 void TestReportQuote::badOptions_data()

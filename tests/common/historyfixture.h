@@ -1,6 +1,8 @@
 // Writes small history files (either record format, torn or short on purpose) for the tests.
 #pragma once
 
+#include "tempfile.h"
+
 #include "quotes/bardatetime.h"
 #include "quotes/historyreader.h"
 
@@ -57,13 +59,6 @@ inline QByteArray historyBytes(int version, const std::vector<HistoryBar> &bars)
         }
     }
     return out;
-}
-
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
 }
 
 /// Seconds since 1970 of a UTC date and time.

@@ -19,6 +19,8 @@ struct Order {
     QString takeProfit = QStringLiteral("0");
     QString closePrice = QStringLiteral("1.2000");
     QString profit = QStringLiteral("0");
+    QString closeDate; ///< empty: the open date
+    QString closeTime = QStringLiteral("23:00:00");
 };
 
 inline StatementTable TableOf(const std::vector<Order> &orders)
@@ -28,8 +30,8 @@ inline StatementTable TableOf(const std::vector<Order> &orders)
                                    "Swap", "Profit"}};
     for (const Order &o : orders)
         rows.push_back({o.ticket, o.openDate, o.openTime, o.type, "0.10", o.symbol, o.openPrice,
-                        o.stopLoss, o.takeProfit, o.openDate, "23:00:00", o.closePrice, "0.00",
-                        o.profit});
+                        o.stopLoss, o.takeProfit, o.closeDate.isEmpty() ? o.openDate : o.closeDate,
+                        o.closeTime, o.closePrice, "0.00", o.profit});
     return StatementTable::fromRows(rows);
 }
 

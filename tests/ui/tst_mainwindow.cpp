@@ -1,17 +1,28 @@
 // Main window: layout at start, import through the menu, the order list and its readout.
 #include "aboutdialog.h"
+#include "charts/explorablechartview.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "orderlistmodel.h"
+#include "orderlistview.h"
 #include "readoutbar.h"
 #include "roles.h"
+#include "statementfilefilter.h"
+#include "tabs/quotechartpage.h"
+#include "tabs/risktab.h"
+#include "tabs/statisticstab.h"
+#include "tempfile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -21,6 +32,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -49,11 +62,14 @@ private Q_SLOTS:
     void mt5ReportsCalculateWithoutErrors();
     void brokenReportKeepsTable_data();
     void brokenReportKeepsTable();
-    void openDialogOffersEveryStatementKind();
+    void openDialogShowsEveryStatement_data();
+    void openDialogShowsEveryStatement();
+    void savedFileNamedInStatusAndTitle();
+    void importLeavesNothingStale();
+    void emptyChartsGiveAHint();
+    void sortedOrderListShowsTheRowBehind();
 
 private:
-    QString writeStatement(const QByteArray &content,
-                           const QString &suffix = QStringLiteral("csv"));
     QTemporaryDir m_dir;
     QStringList m_errors;
 };
@@ -68,17 +84,6 @@ const QByteArray kStatement =
     "00;-3;\n"
     "1003;2010.05.24;09:00:00;BUY;0.10;EURUSD;1.2000;0;0;2010.05.24;10:00:00;1.2000;0.00;0.00;\n"
     "1004;2010.05.24;09:30:00;BUY;0.10;EURUSD;1.2000;0;0;2010.05.24;10:00:00;1.2000;0.00;abc;\n";
-}
-
-QString TestMainWindow::writeStatement(const QByteArray &content, const QString &suffix)
-{
-    static int n = 0;
-    const QString path = m_dir.filePath(QStringLiteral("statement%1.%2").arg(++n).arg(suffix));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write fixture");
-    file.write(content);
-    return path;
 }
 
 void TestMainWindow::initTestCase()
@@ -107,7 +112,8 @@ void TestMainWindow::layoutAtStart()
                                "Торговые сигналы Он-лайн",
                                "Закрытие/Исходы",
                                "Серии",
-                               "Сводка"};
+                               "Сводка",
+                               "Доходность"};
     QCOMPARE(pages->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(pages->tabText(i), captions[i]);
@@ -128,7 +134,7 @@ void TestMainWindow::layoutAtStart()
 void TestMainWindow::importEnablesCalculationButtons()
 {
     MainWindow window;
-    const QString path = writeStatement(kStatement);
+    const QString path = WriteTempFile(m_dir, kStatement);
     int asked = 0;
     window.setFileChooser([&] {
         ++asked;
@@ -157,11 +163,11 @@ void TestMainWindow::importEnablesCalculationButtons()
 void TestMainWindow::selectionFillsReadout()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     auto *st1 = window.findChild<QTableView *>(QStringLiteral("st1"));
     auto *sb3 = window.findChild<ReadoutBar *>(QStringLiteral("sb3"));
     QCOMPARE(sb3->texts(), QStringList(14, QString()));
-    st1->setCurrentIndex(window.orderModel()->index(1, 7)); // table row 2
+    st1->setCurrentIndex(st1->model()->index(1, 7)); // table row 2
     const QStringList texts = sb3->texts();
     QCOMPARE(texts.size(), 14);
     QCOMPARE(texts.at(0), QStringLiteral("1002"));
@@ -188,7 +194,7 @@ void TestMainWindow::profitColours()
     QFETCH(int, row);
     QFETCH(QColor, colour);
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     const QModelIndex index = window.orderModel()->index(row, 13);
     QCOMPARE(index.data(ShadeRole).value<QColor>(), colour);
     // Other columns are never shaded.
@@ -198,7 +204,7 @@ void TestMainWindow::profitColours()
 void TestMainWindow::editedCellIsReadBack()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     OrderListModel *model = window.orderModel();
     QVERIFY(model->flags(model->index(0, 13)) & Qt::ItemIsEditable);
     QVERIFY(model->setData(model->index(0, 13), QStringLiteral("-5"), Qt::EditRole));
@@ -231,7 +237,7 @@ void TestMainWindow::settingsPathShownInEdit4()
 void TestMainWindow::unreadableFileShowsOneMessage()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     const QString missing = m_dir.filePath(QStringLiteral("missing.csv"));
     QVERIFY(!window.importStatementFile(missing));
     QCOMPARE(m_errors.size(), 1);
@@ -263,7 +269,7 @@ void TestMainWindow::droppedFileIsImported()
 {
     MainWindow window;
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(writeStatement(kStatement))});
+    mime.setUrls({QUrl::fromLocalFile(WriteTempFile(m_dir, kStatement))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     QVERIFY(enter.isAccepted());
@@ -315,7 +321,7 @@ void TestMainWindow::htmlStatementBringsItsBalance()
     QCOMPARE(summary->findChild<QLabel *>(QStringLiteral("initial_deposit"))->text(), start);
 
     // A semicolon statement has no balance of its own: the fields get back what they had.
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     QCOMPARE(statisticsBalance->text(), QStringLiteral("2000"));
     QCOMPARE(riskBalance->text(), QStringLiteral("8000"));
     QCOMPARE(summary->findChild<QLabel *>(QStringLiteral("gross_profit"))->text(), QString());
@@ -324,7 +330,7 @@ void TestMainWindow::htmlStatementBringsItsBalance()
 void TestMainWindow::htmlWithoutClosedTransactionsKeepsTable()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     QVERIFY(!window.importStatementFile(QStringLiteral(TEST_DATA_DIR "/statements/tester-02.htm")));
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors.first().contains(QStringLiteral("Closed Transactions")),
@@ -340,8 +346,8 @@ void TestMainWindow::htmlRowsLeftOutAreNamed()
     QVERIFY(source.open(QIODevice::ReadOnly));
     const QByteArray whole = source.readAll();
     MainWindow window;
-    QVERIFY(
-        window.importStatementFile(writeStatement(whole.left(whole.indexOf(">27900367<") + 200))));
+    QVERIFY(window.importStatementFile(
+        WriteTempFile(m_dir, whole.left(whole.indexOf(">27900367<") + 200))));
     QCOMPARE(window.orderModel()->rowCount(), 14);
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors.first().contains(QStringLiteral("27900367")), qPrintable(m_errors.first()));
@@ -350,7 +356,7 @@ void TestMainWindow::htmlRowsLeftOutAreNamed()
 void TestMainWindow::droppedPictureKeepsTableAndEdits()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     OrderListModel *model = window.orderModel();
     QVERIFY(model->setData(model->index(0, 13), QStringLiteral("-5"), Qt::EditRole));
     const QString status = window.importStatus();
@@ -362,9 +368,9 @@ void TestMainWindow::droppedPictureKeepsTableAndEdits()
         return QMessageBox::Discard;
     });
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(writeStatement(
-        QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000010000000100806000000") +
-        QByteArray(2000, '\xA7')))}); // the start of a PNG picture
+    mime.setUrls({QUrl::fromLocalFile(WriteTempFile(
+        m_dir, QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000010000000100806000000") +
+                   QByteArray(2000, '\xA7')))}); // the start of a PNG picture
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -384,7 +390,7 @@ void TestMainWindow::droppedPictureKeepsTableAndEdits()
         ++questions;
         return QMessageBox::Cancel;
     });
-    QVERIFY(!window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(!window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     QCOMPARE(questions, 1);
     QCOMPARE(model->table().cell(1, 13), QStringLiteral("-5"));
     QVERIFY(model->isModified());
@@ -394,7 +400,7 @@ void TestMainWindow::slowImportShowsProgressAndCancels()
 {
     MainWindow window;
     window.show();
-    const QString path = writeStatement(kStatement);
+    const QString path = WriteTempFile(m_dir, kStatement);
     QVERIFY(window.importStatementFile(path));
     const QString status = window.importStatus();
     // An import that reports progress for up to 30 s and then reads the file, unless cancelled.
@@ -422,7 +428,7 @@ void TestMainWindow::slowImportShowsProgressAndCancels()
         cancel->click();
     });
     watch.start(20);
-    QVERIFY(!window.importStatementFile(writeStatement("h;\n1;\n")));
+    QVERIFY(!window.importStatementFile(WriteTempFile(m_dir, "h;\n1;\n")));
     QCOMPARE(shown, 1);
     QVERIFY(!window.findChild<QProgressDialog *>(QStringLiteral("importProgress")));
     // The statement before stays, without a message.
@@ -486,7 +492,7 @@ void TestMainWindow::mt5ReportShowsItsResultsAndAccount()
     QCOMPARE(summaryValue(window, "absolute_drawdown"), QStringLiteral("-")); // the older block's
 
     // A semicolon statement after it: the older terminal's block, no account in the title.
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     QVERIFY(!window.windowTitle().contains(QStringLiteral("счёт")));
     QCOMPARE(summaryValue(window, "sharpe_ratio"), QStringLiteral("-"));
     QCOMPARE(summaryValue(window, "absolute_drawdown"), QString());
@@ -545,9 +551,10 @@ void TestMainWindow::brokenReportKeepsTable()
     QFETCH(QString, suffix);
     QFETCH(QString, message);
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeStatement(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     const QString title = window.windowTitle();
-    QVERIFY(!window.importStatementFile(writeStatement(bytes, suffix)));
+    QVERIFY(!window.importStatementFile(
+        WriteTempFile(m_dir, bytes, QStringLiteral("broken.%1").arg(suffix))));
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors.first().contains(message), qPrintable(m_errors.first()));
     QCOMPARE(window.orderModel()->rowCount(), 4);
@@ -555,14 +562,133 @@ void TestMainWindow::brokenReportKeepsTable()
     QCOMPARE(window.windowTitle(), title);
 }
 
-void TestMainWindow::openDialogOffersEveryStatementKind()
+void TestMainWindow::openDialogShowsEveryStatement_data()
 {
-    const QStringList filters = StatementFileFilters().split(QStringLiteral(";;"));
-    QVERIFY2(filters.first().endsWith(QStringLiteral("(*.csv *.htm *.html *.xlsx)")),
-             qPrintable(filters.first()));
-    QVERIFY(filters.last().endsWith(QStringLiteral("(*)")));
-    for (const char *kind : {"(*.csv)", "(*.htm *.html)", "(*.xlsx)"})
-        QVERIFY2(filters.filter(QLatin1String(kind)).size() == 1, kind);
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("statement"); // shown under the first filter
+    QTest::newRow("the terminal's statement") << "DetailedStatement.htm" << true;
+    QTest::newRow("saved from a browser") << "statement.html" << true;
+    QTest::newRow("semicolon file") << "orders.csv" << true;
+    QTest::newRow("the newer terminal's Excel report") << "ReportHistory-1000101.xlsx" << true;
+    QTest::newRow("a picture") << "chart.bmp" << false;
+}
+
+void TestMainWindow::openDialogShowsEveryStatement()
+{
+    // The terminal's .htm statement is not hidden behind a "csv" filter: all statements come
+    // first, then each kind, then all files.
+    QFETCH(QString, file);
+    QFETCH(bool, statement);
+    MainWindow window;
+    const std::unique_ptr<QFileDialog> dialog(window.createOpenDialog());
+    const QStringList filters = dialog->nameFilters();
+    QCOMPARE(filters, (QStringList{"Все выписки (*.csv *.htm *.html *.xlsx)",
+                                   "Выписка с разделителем ; (*.csv)",
+                                   "Отчёт терминала (HTML) (*.htm *.html)",
+                                   "Отчёт MetaTrader 5 (Excel) (*.xlsx)", "Все файлы (*)"}));
+    QCOMPARE(dialog->selectedNameFilter(), filters.first());
+    QCOMPARE(StatementFileFilter(), filters.join(QStringLiteral(";;")));
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    const QString patterns = filters.first().section(QLatin1Char('('), 1).chopped(1);
+    QCOMPARE(QDir::match(patterns.split(QLatin1Char(' ')), file), statement);
+    QVERIFY(QDir::match(filters.last().section(QLatin1Char('('), 1).chopped(1), file));
+}
+
+void TestMainWindow::savedFileNamedInStatusAndTitle()
+{
+    MainWindow window;
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
+    const QString saved = m_dir.filePath(QStringLiteral("edited orders.csv"));
+    QVERIFY(window.saveStatementFile(saved));
+    QVERIFY2(window.importStatus().startsWith(QDir::toNativeSeparators(saved)),
+             qPrintable(window.importStatus()));
+    QVERIFY2(window.importStatus().contains(QStringLiteral("сохранён")),
+             qPrintable(window.importStatus()));
+    QVERIFY2(window.windowTitle().startsWith(QStringLiteral("edited orders.csv — ")),
+             qPrintable(window.windowTitle()));
+}
+
+void TestMainWindow::importLeavesNothingStale()
+{
+    // The readouts of "Статистика" and the risk tab, the selected trade and the chart's drawing
+    // belong to the file they came from.
+    MainWindow window;
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
+    auto *statistics = window.findChild<StatisticsTab *>();
+    auto *risk = window.findChild<RiskTab *>();
+    // A statement whose every cell reads: the fourth row's "abc" would stop the calculations.
+    OrderListModel *model = window.orderModel();
+    QVERIFY(model->setData(model->index(3, 13), QStringLiteral("1"), Qt::EditRole));
+    QVERIFY(statistics->calculate());
+    QVERIFY(risk->calculate());
+    statistics->showTradeOfPoint(0);
+    risk->showTradeOfPoint(0, 0);
+    auto *st1 = window.findChild<QTableView *>(QStringLiteral("st1"));
+    st1->setCurrentIndex(st1->model()->index(1, 2));
+    const char *const readouts[] = {"sb1", "sb2", "sb3"};
+    for (const char *name : readouts)
+        QVERIFY2(!window.findChild<ReadoutBar *>(QLatin1String(name))->texts().at(0).isEmpty(),
+                 name);
+    QVERIFY(!window.chartPage()->selectedTrade().isEmpty());
+
+    window.setUnsavedEditsQuestion([] { return QMessageBox::Discard; });
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
+    for (const char *name : readouts)
+        QCOMPARE(window.findChild<ReadoutBar *>(QLatin1String(name))->texts(),
+                 QStringList(14, QString()));
+    QVERIFY(window.chartPage()->selectedTrade().isEmpty());
+    QCOMPARE(statistics->equitySeries()->count(), 0);
+    for (QLineSeries *series : risk->series())
+        QCOMPARE(series->count(), 0);
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestMainWindow::emptyChartsGiveAHint()
+{
+    MainWindow window;
+    const QList<ExplorableChartView *> charts = window.findChildren<ExplorableChartView *>();
+    QVERIFY(charts.size() >= 10);
+    for (const ExplorableChartView *chart : charts) {
+        QCOMPARE(chart->emptyText(), MainWindow::StartHint());
+        // A chart laid out with empty bars from the start has no room for a hint.
+        QCOMPARE(chart->showsEmptyText(), !chart->hasPoints());
+    }
+    for (const char *name : {"Chart1", "Chart2", "Chart3", "Chart5", "Chart9", "Chart12"})
+        QVERIFY2(window.findChild<ExplorableChartView *>(QLatin1String(name))->showsEmptyText(),
+                 name);
+    QVERIFY(MainWindow::StartHint().contains(QStringLiteral("F2")));
+    // After an import: what to press; a computed chart shows its points instead.
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
+    auto *statistics = window.findChild<StatisticsTab *>();
+    auto *balance = statistics->findChild<ExplorableChartView *>(QStringLiteral("Chart2"));
+    QCOMPARE(balance->emptyText(), QStringLiteral("Нажмите «Расчет»"));
+    QVERIFY(balance->showsEmptyText());
+    QCOMPARE(window.chartPage()->chartView()->emptyText(),
+             QStringLiteral("Выберите сделку в «Список» и нажмите «Показать»"));
+    OrderListModel *model = window.orderModel();
+    QVERIFY(model->setData(model->index(3, 13), QStringLiteral("1"), Qt::EditRole));
+    QVERIFY(statistics->calculate());
+    QVERIFY(!balance->showsEmptyText());
+}
+
+void TestMainWindow::sortedOrderListShowsTheRowBehind()
+{
+    MainWindow window;
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
+    OrderListView *st1 = window.orderList();
+    st1->sortByColumn(13, Qt::AscendingOrder); // -3, 0.00, 12.50, then "abc"
+    QCOMPARE(st1->model()->index(0, 0).data().toString(), QStringLiteral("1002"));
+    st1->setCurrentIndex(st1->model()->index(0, 5));
+    QCOMPARE(window.chartPage()->selectedTrade().row, 2);
+    QCOMPARE(window.findChild<ReadoutBar *>(QStringLiteral("sb3"))->texts().at(0),
+             QStringLiteral("1002"));
+    // The calculations read the table in its own order.
+    OrderListModel *model = window.orderModel();
+    QVERIFY(model->setData(model->index(3, 13), QStringLiteral("1"), Qt::EditRole));
+    auto *statistics = window.findChild<StatisticsTab *>();
+    QVERIFY(statistics->calculate());
+    QCOMPARE(statistics->result().equity.rows, (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(statistics->result().equity.values.front(), 2012.5);
 }
 
 QTEST_MAIN(TestMainWindow)

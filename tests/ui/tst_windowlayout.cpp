@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 #include "messages.h"
 #include "orderlistmodel.h"
+#include "tempfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,6 @@ private Q_SLOTS:
     void menusOpenFromTheKeyboard();
 
 private:
-    QString writeFile(const QByteArray &content);
     QTemporaryDir m_dir;
     QStringList m_errors;
 };
@@ -78,17 +78,6 @@ QWidget *shownControl(MainWindow &window, const Place &place)
 }
 
 } // namespace
-
-QString TestWindowLayout::writeFile(const QByteArray &content)
-{
-    static int n = 0;
-    const QString path = m_dir.filePath(QStringLiteral("statement%1.csv").arg(++n));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write fixture");
-    file.write(content);
-    return path;
-}
 
 void TestWindowLayout::initTestCase()
 {
@@ -155,13 +144,14 @@ void TestWindowLayout::importShowsListFileAndRowsAndResetsTabs()
     window.show();
     auto *pages = window.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     pages->setCurrentIndex(2);
-    const QString path = writeFile(kStatement);
+    const QString path = WriteTempFile(m_dir, kStatement);
     QVERIFY(window.importStatementFile(path));
     window.calculateAll();
     auto *pairs = window.findChild<QTableView *>(QStringLiteral("st2"));
     QCOMPARE(pairs->model()->rowCount(), 2);
 
-    const QString second = writeFile(kStatement + kStatement.mid(kStatement.indexOf('\n') + 1));
+    const QString second =
+        WriteTempFile(m_dir, kStatement + kStatement.mid(kStatement.indexOf('\n') + 1));
     pages->setCurrentIndex(2);
     QVERIFY(window.importStatementFile(second));
     QCOMPARE(pages->currentIndex(), 0);
@@ -198,7 +188,7 @@ void TestWindowLayout::saveAsRoundTrip()
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, savedStart);
     MainWindow window;
-    QVERIFY(window.importStatementFile(writeFile(content)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, content)));
     OrderListModel *orders = window.orderModel();
     const TextEncoding encoding = orders->encoding();
     orders->setData(orders->index(1, int(Column::Profit)), QStringLiteral("-3,5 правка"),
@@ -247,7 +237,7 @@ void TestWindowLayout::closeAsksOnlyWithUnsavedEdits()
     QFETCH(bool, closed);
     MainWindow window;
     window.show();
-    QVERIFY(window.importStatementFile(writeFile(kStatement)));
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     if (edit)
         window.orderModel()->setData(window.orderModel()->index(0, 0), QStringLiteral("9"),
                                      Qt::EditRole);

@@ -2,6 +2,7 @@
 #include "analysis/accountsummary.h"
 
 #include "analysis/figurerow.h"
+#include "quotes/tradeinstant.h"
 #include "statement/cellreader.h"
 
 #include <algorithm>
@@ -276,6 +277,14 @@ struct RunPicker {
     int averageLength() const { return number ? (2 * total + number) / (2 * number) : 0; }
 };
 
+// The chart's time of a "YYYY.MM.DD HH:MM:SS" text, -1 when it can't be read.
+qint64 msecsOf(std::string_view text)
+{
+    const std::optional<qint64> msecs =
+        text.size() == 19 ? TradeMsecs(text.substr(0, 10), text.substr(11)) : std::nullopt;
+    return msecs ? *msecs : -1;
+}
+
 } // namespace
 
 QString SummaryCaption()
@@ -503,28 +512,21 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
     {
         Drawdowns account;
         double balance = broughtForward, peak = broughtForward, terminalBalance = start;
-        auto addPoint = [&](int row) {
+        auto addPoint = [&](int row, qint64 msecs) {
             if (settings.balanceCurve)
-                result.curve.push_back({balance, peak, terminalBalance, row});
+                result.curve.push_back({balance, peak, terminalBalance, row, msecs});
         };
         if (settings.balanceCurve)
             result.curve.reserve(trades.size() + money.size() + 1);
-        addPoint(-1);
+        addPoint(-1, -1);
         size_t next = 0, nextOpening = 0;
         for (size_t i = 0; i <= trades.size(); ++i) {
             // Money rows up to this trade's close time come first; after the last trade, the rest.
             while (next < money.size() &&
                    (i == trades.size() || moneyBefore(money[next], trades[i], true))) {
-                // Money paid in leaves the fall below the peak as it was; money paid out takes its
-                // share of the fall with it, all of it when the account is emptied.
-                const double amount = money[next].amount;
-                double fall = peak - balance;
-                if (amount < 0 && balance > 0)
-                    fall *= std::max(0.0, balance + amount) / balance;
-                balance += amount;
-                peak = balance + fall;
+                TakeMoneyRow(money[next].amount, balance, peak);
                 account.take(peak, balance);
-                addPoint(-1);
+                addPoint(-1, msecsOf(money[next].time));
                 ++next;
             }
             while (nextOpening < openings.size() &&
@@ -533,7 +535,7 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
                 terminalBalance += openings[nextOpening].amount;
                 peak = std::max(peak, balance);
                 account.take(peak, balance);
-                addPoint(-2);
+                addPoint(-2, msecsOf(openings[nextOpening].time));
                 ++nextOpening;
             }
             if (i == trades.size())
@@ -542,7 +544,12 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
             terminalBalance += trades[i].result;
             peak = std::max(peak, balance);
             account.take(peak, balance);
-            addPoint(trades[i].row);
+            if (settings.balanceCurve) {
+                const int row = trades[i].row;
+                const std::optional<qint64> msecs = TradeMsecs(
+                    table.cellUtf8(row, Column::CloseDate), table.cellUtf8(row, Column::CloseTime));
+                addPoint(row, msecs ? *msecs : -1);
+            }
         }
         f.accountMaximalDrawdown = account.maximal;
         f.accountMaximalDrawdownPercent = account.maximalPercent;
@@ -577,4 +584,13 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
         result.texts = SummaryFigureTexts(&f, settings.decimalSeparator);
     }
     return result;
+}
+
+void TakeMoneyRow(double amount, double &balance, double &peak)
+{
+    double fall = peak - balance;
+    if (amount < 0 && balance > 0)
+        fall *= std::max(0.0, balance + amount) / balance;
+    balance += amount;
+    peak = balance + fall;
 }

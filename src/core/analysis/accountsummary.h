@@ -90,6 +90,9 @@ struct BalancePoint {
     /// Statement row of the trade; -1 for the start and money rows, -2 for an opening deal of a
     /// Trade History Report (what it cost).
     int row = -1;
+    /// When: the trade's close or the money row's (opening deal's) time, in milliseconds since
+    /// 1970-01-01 00:00 read as UTC; -1 for the start and for a time that can't be read.
+    qint64 msecs = -1;
 };
 
 /// A stretch of the account's balance below its running peak.
@@ -111,6 +114,12 @@ struct AccountSummaryResult {
     std::vector<BalancePoint> curve;
     std::vector<DrawdownPeriod> drawdowns; ///< of the account's balance, in order
 };
+
+/// The account's balance and its running peak after money paid in (`amount` > 0) or out: money
+/// paid in leaves the fall below the peak as it was; money paid out takes its share of the fall
+/// with it, all of it when the account is emptied. So paying in or out is neither a drawdown nor
+/// the end of one.
+void TakeMoneyRow(double amount, double &balance, double &peak);
 
 /// The summary of the statement table. Runs of profit or loss trades are taken in close-time
 /// order: the maximal consecutive profit (loss) is the run with the largest (most negative)

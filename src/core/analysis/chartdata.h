@@ -1,10 +1,12 @@
 // Chart data of the analyses: curves whose point i lies at x = i.
 #pragma once
 
+#include "quotes/tradeinstant.h"
 #include "statement/statementtable.h"
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,15 @@ struct TradeCurve {
     std::string_view labelUtf8(const StatementTable &table, size_t i) const
     {
         return table.cellUtf8(rows[i], Column::Ticket);
+    }
+    /// When the trade of point i closed (TradeMsecs of its CloseDate and CloseTime), where a
+    /// date axis places the point; nothing when the cells can't be read or the row is gone.
+    std::optional<qint64> closeMsecs(const StatementTable &table, size_t i) const
+    {
+        if (i >= rows.size() || rows[i] >= table.rowCount())
+            return std::nullopt;
+        return TradeMsecs(table.cellUtf8(rows[i], Column::CloseDate),
+                          table.cellUtf8(rows[i], Column::CloseTime));
     }
 };
 

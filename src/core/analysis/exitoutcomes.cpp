@@ -58,7 +58,7 @@ QStringList GroupsGridHeader()
             QStringLiteral("Группа 3"), QStringLiteral("Группа 4")};
 }
 
-OutcomesResult CalculateOutcomes(const StatementTable &table, QChar decimalSeparator)
+OutcomesResult CalculateExitOutcomes(const StatementTable &table, QChar decimalSeparator)
 {
     OutcomesResult result;
     const SymbolList symbols = SymbolList::BuildSymbolList(table);

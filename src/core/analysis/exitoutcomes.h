@@ -57,4 +57,4 @@ struct OutcomesResult {
     ShadeGrid groupsShades;
 };
 
-OutcomesResult CalculateOutcomes(const StatementTable &table, QChar decimalSeparator);
+OutcomesResult CalculateExitOutcomes(const StatementTable &table, QChar decimalSeparator);

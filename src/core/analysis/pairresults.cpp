@@ -15,7 +15,7 @@ QStringList PairsGridHeader()
     return {QStringLiteral("Symbol"), QStringLiteral("Profit"), QStringLiteral("Count")};
 }
 
-PairsResult CalculatePairs(const StatementTable &table, QChar decimalSeparator)
+PairsResult CalculatePairResults(const StatementTable &table, QChar decimalSeparator)
 {
     PairsResult result;
     const SymbolList symbols = SymbolList::BuildSymbolList(table);

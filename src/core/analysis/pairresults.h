@@ -33,4 +33,4 @@ struct PairsResult {
     std::vector<PairCurve> curves; ///< at most kPairCurveCount
 };
 
-PairsResult CalculatePairs(const StatementTable &table, QChar decimalSeparator);
+PairsResult CalculatePairResults(const StatementTable &table, QChar decimalSeparator);

@@ -1,6 +1,7 @@
 // Risk, money management and shortfall in one pass over the rows.
 #include "analysis/riskresults.h"
 
+#include "analysis/moneybeforerows.h"
 #include "analysis/sessionstatistics.h"
 #include "statement/cellreader.h"
 #include "statement/formatmoney.h"
@@ -47,7 +48,7 @@ QStringList RiskGridHeader()
             QStringLiteral("Недобор")};
 }
 
-RiskResult CalculateRisk(const StatementTable &table, const RiskSettings &settings)
+RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings &settings)
 {
     RiskResult result;
     const QChar sep = settings.decimalSeparator;
@@ -60,6 +61,8 @@ RiskResult CalculateRisk(const StatementTable &table, const RiskSettings &settin
                              ? *settings.startingBalance
                              : ReadIntegerField(settings.initialBalance, InitialBalanceCaption());
         const CellReader cells(table, sep);
+        const std::vector<MoneyStep> money = MoneyBeforeRows(table, settings.operations);
+        size_t nextMoney = 0;
         for (int r = 1; r < table.rowCount(); ++r) {
             const double close = cells.number(r, Column::ClosePrice);
             const double takeProfit = cells.number(r, Column::TakeProfit);
@@ -67,7 +70,10 @@ RiskResult CalculateRisk(const StatementTable &table, const RiskSettings &settin
             const double open = cells.number(r, Column::OpenPrice);
             const double profit = cells.number(r, Column::Profit);
             const size_t k = size_t(symbols.indexOfRow(r));
-            // The balance a trade is measured against already holds its own result.
+            // Money paid in or out before the trade closed, then the trade's own result: the
+            // balance a trade is measured against already holds both.
+            for (; nextMoney < money.size() && money[nextMoney].row == r; ++nextMoney)
+                balance += money[nextMoney].amount;
             balance += profit;
 
             if (ProtectedTrade(table.cellUtf8(r, Column::Type), open, stopLoss, takeProfit)) {

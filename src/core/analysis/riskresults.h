@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/chartdata.h"
+#include "statement/accountoperations.h"
 #include "statement/cellerror.h"
 #include "statement/statementtable.h"
 
@@ -41,6 +42,9 @@ struct RiskSettings {
     /// The statement's own starting balance (an HTML statement); when set, initialBalance is not
     /// read.
     std::optional<double> startingBalance;
+    /// The statement's balance and credit rows: the running balance takes each at its place
+    /// among the rows (MoneyBeforeRows).
+    std::vector<BalanceOperation> operations;
     QChar decimalSeparator = QLatin1Char('.');
 };
 
@@ -54,4 +58,4 @@ struct RiskResult {
     TradeCurve shortfall; ///< points left to the take profit, per profitable trade with a target
 };
 
-RiskResult CalculateRisk(const StatementTable &table, const RiskSettings &settings);
+RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings &settings);

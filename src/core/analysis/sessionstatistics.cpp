@@ -1,6 +1,7 @@
 // Session statistics: one pass over the rows, then the texts of the tab.
 #include "analysis/sessionstatistics.h"
 
+#include "analysis/moneybeforerows.h"
 #include "statement/cellreader.h"
 #include "statement/formatmoney.h"
 
@@ -77,8 +78,8 @@ std::optional<int> SessionOfTime(std::string_view text, int serverOffset)
     return 0;
 }
 
-StatisticsResult CalculateStatistics(const StatementTable &table,
-                                     const StatisticsSettings &settings)
+StatisticsResult CalculateSessionStatistics(const StatementTable &table,
+                                            const StatisticsSettings &settings)
 {
     StatisticsResult result;
     const QChar sep = settings.decimalSeparator;
@@ -93,12 +94,16 @@ StatisticsResult CalculateStatistics(const StatementTable &table,
         const CellReader cells(table, sep);
         auto &sessions = result.sessions;
         double balance = initialBalance;
+        const std::vector<MoneyStep> money = MoneyBeforeRows(table, settings.operations);
+        size_t nextMoney = 0;
         result.equity.reserve(size_t(rows));
         for (int r = 1; r < rows; ++r) {
             const auto session = SessionOfTime(table.cellUtf8(r, Column::OpenTime), offset);
             if (!session)
                 cells.fail(r, Column::OpenTime, QStringLiteral("не время ЧЧ:ММ:СС"));
             const double p = cells.number(r, Column::Profit);
+            for (; nextMoney < money.size() && money[nextMoney].row == r; ++nextMoney)
+                balance += money[nextMoney].amount;
             balance += p;
             result.equity.append(balance, r);
             SessionResult &s = sessions[size_t(*session)];

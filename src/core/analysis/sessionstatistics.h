@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/chartdata.h"
+#include "statement/accountoperations.h"
 #include "statement/cellerror.h"
 #include "statement/statementtable.h"
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 /// Session of an open time HH:MM:SS shifted to GMT by `serverOffset` hours, without wrap-around:
 /// 0 Asian (0-5 h, and any hour below 0 or from 21 on), 1 Asian-European (6-8 h), 2 European
@@ -47,6 +49,9 @@ struct StatisticsSettings {
     /// The statement's own starting balance (an HTML statement); when set, initialBalance is not
     /// read.
     std::optional<double> startingBalance;
+    /// The statement's balance and credit rows: the equity curve takes each at its place among
+    /// the rows (MoneyBeforeRows); nothing else of the tab reads them.
+    std::vector<BalanceOperation> operations;
     QChar decimalSeparator = QLatin1Char('.');
 };
 
@@ -76,8 +81,10 @@ struct StatisticsResult {
     QString lossCount, lossSum, lossAverage;
     QString net;
     std::array<SessionTexts, 5> sessionTexts;
-    TradeCurve equity; ///< running balance after each row, labelled with the row's Ticket
+    /// Running balance after each row, labelled with the row's Ticket; money paid in or out is
+    /// taken just before the row MoneyBeforeRows places it at.
+    TradeCurve equity;
 };
 
-StatisticsResult CalculateStatistics(const StatementTable &table,
-                                     const StatisticsSettings &settings);
+StatisticsResult CalculateSessionStatistics(const StatementTable &table,
+                                            const StatisticsSettings &settings);

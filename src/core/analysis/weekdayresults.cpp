@@ -28,7 +28,7 @@ long long TruncatedScale(double value)
     return static_cast<long long>(std::trunc(std::clamp(value, -kLimit, kLimit)));
 }
 
-WeekdaysResult CalculateWeekdays(const StatementTable &table, QChar decimalSeparator)
+WeekdaysResult CalculateWeekdayResults(const StatementTable &table, QChar decimalSeparator)
 {
     WeekdaysResult result;
     const SymbolList symbols = SymbolList::BuildSymbolList(table);

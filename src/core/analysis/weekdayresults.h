@@ -36,4 +36,4 @@ struct WeekdaysResult {
 long long TruncatedScale(double value);
 
 /// Weekday of each trade from its OpenDate; Saturday and Sunday trades are counted nowhere shown.
-WeekdaysResult CalculateWeekdays(const StatementTable &table, QChar decimalSeparator);
+WeekdaysResult CalculateWeekdayResults(const StatementTable &table, QChar decimalSeparator);

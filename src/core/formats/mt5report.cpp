@@ -675,6 +675,7 @@ Mt5ReportReading ReportParser::finish()
     if (m_phase == Phase::NotReport || !confirmed()) {
         out.error = QStringLiteral("это не отчёт терминала «История торговли»: нет заголовка "
                                    "отчёта со строкой счёта");
+        out.notReport = true;
         return out;
     }
     if (!m_sawDeals) {
@@ -906,6 +907,7 @@ Mt5ReportReading readXlsxRows(QIODevice &device, const std::function<bool(int64_
     Mt5ReportReading out;
     if (!end.error.isEmpty()) {
         out.error = end.error;
+        out.notReport = end.noWorkbook;
         return out;
     }
     if (end.stopped && !refused && !probe) {
@@ -990,6 +992,7 @@ Mt5ReportReading ReadMt5Report(const QByteArray &bytes)
         Mt5ReportReading out;
         out.error = QStringLiteral("это не отчёт терминала «История торговли»: файл сделан не "
                                    "торговым терминалом");
+        out.notReport = true;
         return out;
     }
     HtmlTableReader reader(utf8);

@@ -133,7 +133,10 @@ struct Mt5Report {
 /// A report, or why the bytes are not one.
 struct Mt5ReportReading {
     std::optional<Mt5Report> report;
-    QString error;          ///< set when there is no report (in Russian)
+    QString error; ///< set when there is no report (in Russian)
+    /// The bytes are no such report at all (a workbook or a page of another kind, a zip without
+    /// a workbook), rather than a report or workbook that could not be read.
+    bool notReport = false;
     bool cancelled = false; ///< a progress callback said to stop; `error` says so
 };
 

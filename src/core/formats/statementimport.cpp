@@ -70,6 +70,7 @@ ImportResult takeHtml(HtmlStatement statement, ImportResult result)
         result.error =
             QStringLiteral("в файле HTML нет таблицы закрытых сделок (Closed Transactions) — "
                            "это не выписка по счёту из терминала");
+        result.notStatement = true;
         return result;
     }
     result.table = std::move(statement.table);
@@ -125,6 +126,7 @@ ImportResult takeMt5(Mt5ReportReading reading, ImportResult result)
     }
     if (!reading.report) {
         result.error = reading.error;
+        result.notStatement = reading.notReport;
         return result;
     }
     Mt5Trades trades = TradesOfMt5Report(*reading.report);
@@ -211,8 +213,10 @@ ImportResult importDecoded(LargeArray<char> bytes, const ImportOptions &options,
         result = takeHtml(ReadHtmlStatement(viewOf(text, offset)), std::move(result));
     } else {
         result.error = CheckSemicolonHead(viewOf(text, offset));
-        if (!result.error.isEmpty())
+        if (!result.error.isEmpty()) {
+            result.notStatement = true;
             return result;
+        }
         result.table = ReadSemicolonText(std::move(text), offset);
     }
     progress.reached(2 * size);
@@ -221,19 +225,19 @@ ImportResult importDecoded(LargeArray<char> bytes, const ImportOptions &options,
 
 } // namespace
 
-const char *StatementFormatName(StatementFormat format)
+QString StatementFormatName(StatementFormat format)
 {
     switch (format) {
-    case StatementFormat::Html:
-        return "html";
-    case StatementFormat::Mt5Html:
-        return "mt5-html";
-    case StatementFormat::Mt5Xlsx:
-        return "mt5-xlsx";
     case StatementFormat::Semicolon:
-        break;
+        return QStringLiteral("semicolon");
+    case StatementFormat::Html:
+        return QStringLiteral("html");
+    case StatementFormat::Mt5Html:
+        return QStringLiteral("mt5-html");
+    case StatementFormat::Mt5Xlsx:
+        return QStringLiteral("mt5-xlsx");
     }
-    return "semicolon";
+    return QString();
 }
 
 ImportResult ImportStatement(const QString &path, const ImportOptions &options)
@@ -246,6 +250,7 @@ ImportResult ImportStatement(const QString &path, const ImportOptions &options)
                            ? QStringLiteral("это папка, а не файл выписки")
                            : QStringLiteral("это не обычный файл (канал, сокет или устройство) — "
                                             "выписка читается только из файла");
+        result.notStatement = true;
         return result;
     }
     QFile file(path);

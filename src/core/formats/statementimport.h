@@ -20,12 +20,16 @@
 /// an Excel workbook.
 enum class StatementFormat { Semicolon, Html, Mt5Html, Mt5Xlsx };
 
-/// The format's name in the report: "semicolon", "html", "mt5-html", "mt5-xlsx".
-const char *StatementFormatName(StatementFormat format);
+/// The format's name as the report writes it: "semicolon", "html", "mt5-html", "mt5-xlsx".
+QString StatementFormatName(StatementFormat format);
 
 struct ImportResult {
     std::optional<StatementTable> table; ///< set on success
     QString error;                       ///< why the file could not be read, otherwise empty
+    /// Refused for what the file holds: it is no statement of any format read (empty, blank,
+    /// binary, without a `;`, a page without a closed-transactions table, a folder or device).
+    /// False for a file that could not be opened, fit into memory or be read to its end.
+    bool notStatement = false;
     TextEncoding encoding = TextEncoding::Utf8;
     QString declaredCharset; ///< the charset an HTML file names in its <meta> tag, if any
     StatementFormat format = StatementFormat::Semicolon;

@@ -627,6 +627,7 @@ XlsxRowsEnd ReadXlsxRows(QIODevice &device, const XlsxRowReading &how, const Xls
             workbook = r.target;
     if (!archive.contains(workbook)) {
         error = QStringLiteral("в архиве нет книги Excel (%1) — это не файл Excel").arg(workbook);
+        out.noWorkbook = true;
         return out;
     }
 

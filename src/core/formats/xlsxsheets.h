@@ -46,7 +46,8 @@ struct XlsxRowsEnd {
     /// Empty when the rows were read (or a callback stopped them); else one line for the user,
     /// in Russian.
     QString error;
-    bool stopped = false; ///< a callback returned false
+    bool noWorkbook = false; ///< the error: a zip archive, but no workbook in it
+    bool stopped = false;    ///< a callback returned false
 };
 
 /// Reads the rows of the sheets of the .xlsx archive `archive` (open for reading, its size

@@ -32,16 +32,26 @@ std::optional<BarDateTime> BarDateTime::fromTime(qint64 seconds)
     t.hour = int(rest / 3600);
     t.minute = int(rest / 60 % 60);
     t.second = int(rest % 60);
+    const CivilDate date = CivilFromDays(days);
+    t.year = date.year;
+    t.month = date.month;
+    t.day = date.day;
+    return t;
+}
+
+CivilDate CivilFromDays(qint64 days)
+{
     // The inverse of DaysFromCivil.
     const qint64 z = days + 719468;
-    const qint64 era = z / 146097;
+    const qint64 era = FloorDiv(z, 146097);
     const qint64 dayOfEra = z - era * 146097;
     const qint64 yearOfEra =
         (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const qint64 mp = (5 * dayOfYear + 2) / 153;
-    t.day = int(dayOfYear - (153 * mp + 2) / 5 + 1);
-    t.month = int(mp < 10 ? mp + 3 : mp - 9);
-    t.year = int(yearOfEra + era * 400 + (t.month <= 2));
-    return t;
+    CivilDate date;
+    date.day = int(dayOfYear - (153 * mp + 2) / 5 + 1);
+    date.month = int(mp < 10 ? mp + 3 : mp - 9);
+    date.year = int(yearOfEra + era * 400 + (date.month <= 2));
+    return date;
 }

@@ -11,6 +11,15 @@ qint64 DaysFromCivil(int year, int month, int day);
 /// Days in `month` (1..12) of `year`, leap years counted; 0 for a month outside 1..12.
 int DaysInMonth(int year, int month);
 
+/// A date of the proleptic Gregorian calendar.
+struct CivilDate {
+    int year = 1970, month = 1, day = 1;
+};
+
+/// The date `days` days after 1970-01-01 (before it when negative), for any date of the years
+/// 1 to 9999 and beyond: the inverse of DaysFromCivil.
+CivilDate CivilFromDays(qint64 days);
+
 /// The largest whole number not above a / b, for b > 0 (division that rounds down for times
 /// before 1970 too).
 constexpr qint64 FloorDiv(qint64 a, qint64 b)

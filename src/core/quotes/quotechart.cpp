@@ -153,8 +153,11 @@ QuoteChart DrawTrade(const SelectedTrade &trade, const QuoteSettings &settings)
             result.takeProfit.push_back(filler);
         } else if (!openPlaced) {
             result.open.push_back({x, c.openPrice, QuoteColour::Yellow});
-            result.stopLoss.push_back({x, c.stopLoss, QuoteColour::Red});
-            result.takeProfit.push_back({x, c.takeProfit, QuoteColour::Aqua});
+            // A level of 0 is none set: no mark at price 0, which would flatten the candles.
+            if (c.stopLoss != 0)
+                result.stopLoss.push_back({x, c.stopLoss, QuoteColour::Red});
+            if (c.takeProfit != 0)
+                result.takeProfit.push_back({x, c.takeProfit, QuoteColour::Aqua});
             openPlaced = true;
         }
         if (dClose >= 0 && !closePlaced) {

@@ -68,8 +68,8 @@ struct QuoteChart {
     std::vector<QuoteCandle> candles;   ///< "price"
     std::vector<QuotePoint> open;       ///< "open": yellow at OpenPrice, black fillers before
     std::vector<QuotePoint> close;      ///< "close": yellow at ClosePrice, black fillers before
-    std::vector<QuotePoint> stopLoss;   ///< "sl": red at StopLoss, black fillers before
-    std::vector<QuotePoint> takeProfit; ///< "tp": aqua at TakeProfit, black fillers before
+    std::vector<QuotePoint> stopLoss;   ///< "sl": red at StopLoss (unless 0), black fillers before
+    std::vector<QuotePoint> takeProfit; ///< "tp": aqua at TakeProfit (unless 0), fillers before
 };
 
 /// Caption of the column a history file error names (row -1, the path as its text).
@@ -90,7 +90,8 @@ QString HistoryColumn();
 /// gives a candle, white when its close is above the previous candle's close, black when below,
 /// the previous colour when equal (the first is white unless its close is below its open). Until
 /// the open instant each mark series gets a black filler at low − low × 0.001; the first bar at
-/// or after the open instant gets the open, stop-loss and take-profit marks, the first at or after
-/// the close instant the close mark. Reading stops after the (N + 1)th bar that opens after the
-/// close instant, or at the end of the file.
+/// or after the open instant gets the open, stop-loss and take-profit marks (a stop loss or take
+/// profit of 0 is none and gets no mark), the first at or after the close instant the close mark.
+/// Reading stops after the (N + 1)th bar that opens after the close instant, or at the end of the
+/// file.
 QuoteChart DrawTrade(const SelectedTrade &trade, const QuoteSettings &settings);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Room above the highest and below the lowest value, as a share of their span.
+constexpr double kValueRoom = 0.04;
+
 // 1, 2 or 5 times a power of ten, near `x`.
 double RoundStep(double x)
 {
@@ -23,7 +26,8 @@ double RoundStep(double x)
 
 QLocale ChartLocale()
 {
-    QLocale locale;
+    // The system's own, as the program's numbers: its digit grouping ("15 000" in Russian).
+    QLocale locale = QLocale::system();
     // The C locale omits the group separator unless told otherwise.
     locale.setNumberOptions(QLocale::DefaultNumberOptions);
     return locale;
@@ -87,14 +91,13 @@ void FitAxes(QChartView *view)
         minY -= 1;
         maxY += 1;
     }
+    // The curve runs from edge to edge (rounding the ends out to nice numbers could double the
+    // axis: 2,100 points on an axis to 4,000); the values keep a little room above and below.
+    const double room = (maxY - minY) * kValueRoom;
     const QList<QAbstractAxis *> xs = view->chart()->axes(Qt::Horizontal);
     const QList<QAbstractAxis *> ys = view->chart()->axes(Qt::Vertical);
-    if (auto *x = xs.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(xs.first())) {
+    if (auto *x = xs.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(xs.first()))
         SetAxisRange(x, minX, maxX);
-        x->applyNiceNumbers();
-    }
-    if (auto *y = ys.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(ys.first())) {
-        SetAxisRange(y, minY, maxY);
-        y->applyNiceNumbers();
-    }
+    if (auto *y = ys.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(ys.first()))
+        SetAxisRange(y, minY - room, maxY + room);
 }

@@ -18,5 +18,6 @@ void LabelAxisPlainly(QValueAxis *axis, bool wholeNumbers);
 /// larger of the old and the new span, so the chart never lays out thousands of ticks between.
 void SetAxisRange(QValueAxis *axis, double min, double max);
 
-/// Fits both axes of the chart to the points of all its series.
+/// Fits both axes of the chart to the points of all its series: x from the first to the last
+/// point, y with a little room above and below.
 void FitAxes(QChartView *view);

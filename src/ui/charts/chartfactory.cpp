@@ -7,6 +7,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QDateTime>
+#include <QDateTimeAxis>
 #include <QValueAxis>
 
 namespace {
@@ -53,14 +55,26 @@ QLineSeries *AddLineSeries(QChartView *view, const QString &name, const QColor &
     pen.setWidth(width);
     series->setPen(pen);
     series->setPointsVisible(false);
-    for (QAbstractAxis *axis : view->chart()->axes())
-        series->attachAxis(axis);
+    // The first axis of each side carries the series; a date label axis beside it only labels.
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical})
+        if (const QList<QAbstractAxis *> axes = view->chart()->axes(o); !axes.isEmpty())
+            series->attachAxis(axes.first());
     return series;
 }
 
 ExplorableChartView *CreateBarChart(QWidget *parent, const QString &name, const QString &seriesName,
                                     const QRect &geometry, const QString &title, QBarSet **set,
                                     bool counts)
+{
+    return CreateBarChart(parent, name, seriesName, geometry, title,
+                          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                           QStringLiteral("4"), QStringLiteral("5")},
+                          set, counts);
+}
+
+ExplorableChartView *CreateBarChart(QWidget *parent, const QString &name, const QString &seriesName,
+                                    const QRect &geometry, const QString &title,
+                                    const QStringList &categories, QBarSet **set, bool counts)
 {
     QChart *chart = NewChart(title, 2);
     auto *series = new QBarSeries;
@@ -70,8 +84,7 @@ ExplorableChartView *CreateBarChart(QWidget *parent, const QString &name, const 
     series->setLabelsVisible(false);
     chart->addSeries(series);
     auto *days = new QBarCategoryAxis;
-    days->append({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                  QStringLiteral("4"), QStringLiteral("5")});
+    days->append(categories);
     chart->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);
     auto *values = new QValueAxis;
@@ -83,4 +96,29 @@ ExplorableChartView *CreateBarChart(QWidget *parent, const QString &name, const 
     view->setGeometry(geometry);
     view->setRenderHint(QPainter::Antialiasing);
     return view;
+}
+
+QDateTimeAxis *AddDateAxis(QChartView *view, const QString &format)
+{
+    QChart *chart = view->chart();
+    auto *times = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+    auto *dates = new QDateTimeAxis;
+    dates->setFormat(format);
+    dates->setTickCount(5);
+    chart->addAxis(dates, Qt::AlignBottom);
+    if (!times)
+        return dates;
+    times->setVisible(false);
+    // The date-time axis labels its values in the computer's time zone: give it the local time
+    // that reads like the UTC time of the value.
+    const auto follow = [times, dates] {
+        auto shown = [](double msecs) {
+            const QDateTime utc = QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
+            return QDateTime(utc.date(), utc.time(), Qt::LocalTime);
+        };
+        dates->setRange(shown(times->min()), shown(times->max()));
+    };
+    QObject::connect(times, &QValueAxis::rangeChanged, dates, follow);
+    follow();
+    return dates;
 }

@@ -7,8 +7,10 @@
 #include <QLineSeries>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QBarSet;
+class QDateTimeAxis;
 
 /// Where a tab lays out one of its charts: object names, geometry and title (UTF-8, rich text).
 struct ChartLayout {
@@ -31,3 +33,15 @@ QLineSeries *AddLineSeries(QChartView *view, const QString &name, const QColor &
 ExplorableChartView *CreateBarChart(QWidget *parent, const QString &name, const QString &seriesName,
                                     const QRect &geometry, const QString &title, QBarSet **set,
                                     bool counts = false);
+
+/// The same over the given categories, one bar each.
+ExplorableChartView *CreateBarChart(QWidget *parent, const QString &name, const QString &seriesName,
+                                    const QRect &geometry, const QString &title,
+                                    const QStringList &categories, QBarSet **set,
+                                    bool counts = false);
+
+/// Labels the horizontal value axis of a chart made by CreateChartView, whose values are
+/// milliseconds since 1970-01-01 00:00 UTC, with dates in `format`: the value axis (which the
+/// view zooms and pans) is hidden and a date-time axis below it follows its range. The labels
+/// show UTC, whatever the computer's time zone.
+QDateTimeAxis *AddDateAxis(QChartView *view, const QString &format);

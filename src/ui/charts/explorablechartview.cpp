@@ -2,14 +2,26 @@
 #include "charts/explorablechartview.h"
 
 #include "charts/axislabels.h"
+#include "charts/dateaxislabels.h"
 #include "charts/seriespoints.h"
 
 #include <QAbstractAxis>
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarSet>
+#include <QCandlestickSeries>
+#include <QCategoryAxis>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGraphicsEllipseItem>
 #include <QKeyEvent>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRubberBand>
+#include <QScatterSeries>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QWheelEvent>
@@ -22,6 +34,27 @@ namespace {
 
 // A drag shorter than this is a click.
 constexpr double kDragThreshold = 4;
+// A curve set to dots is drawn as dots when more points than this fall on a pixel of the plot.
+constexpr double kDotsPerPixel = 0.5;
+// Diameter of a dot, in pixels.
+constexpr double kDotSize = 3.5;
+
+bool seriesEmpty(const QAbstractSeries *series)
+{
+    if (const auto *xy = qobject_cast<const QXYSeries *>(series))
+        return xy->count() == 0;
+    if (const auto *area = qobject_cast<const QAreaSeries *>(series))
+        return !area->upperSeries() || area->upperSeries()->count() == 0;
+    if (const auto *candles = qobject_cast<const QCandlestickSeries *>(series))
+        return candles->count() == 0;
+    if (const auto *bars = qobject_cast<const QAbstractBarSeries *>(series)) {
+        for (const QBarSet *set : bars->barSets())
+            if (set->count() > 0)
+                return false;
+        return true;
+    }
+    return true;
+}
 
 double DistanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
 {
@@ -39,6 +72,9 @@ ExplorableChartView::ExplorableChartView(QChart *chart, QWidget *parent) : QChar
 {
     setRubberBand(NoRubberBand);
     setDragMode(NoDrag);
+    // Axis labels are items of their own: a partial update can leave the old ones on the screen
+    // beside the new ones when a range changes.
+    setViewportUpdateMode(FullViewportUpdate);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     m_rubberBand = new QRubberBand(QRubberBand::Rectangle, viewport());
@@ -58,14 +94,251 @@ ExplorableChartView::ExplorableChartView(QChart *chart, QWidget *parent) : QChar
 
 int ExplorableChartView::addCurve(QXYSeries *series, CurveValues values, PointText text)
 {
+    return addCurve(series, std::move(values), std::move(text), CurveValues());
+}
+
+int ExplorableChartView::addCurve(QXYSeries *series, CurveValues values, PointText text,
+                                  CurveValues xs)
+{
     const int curve = int(m_curves.size());
-    m_curves.append({series, std::move(values), std::move(text)});
+    m_curves.append({series, std::move(values), std::move(text), std::move(xs), {}, nullptr, {}});
     connect(series, &QXYSeries::clicked, this, [this, curve](const QPointF &point) {
-        const int index = NearestPointIndex(m_curves[curve].values().size(), point);
-        if (index >= 0)
-            selectPoint(curve, index);
+        // A hit on the line: the point nearest to it by x.
+        const Drawn d = drawn(curve);
+        if (d.size() == 0)
+            return;
+        size_t i = std::min(d.lowerBound(point.x()), d.size() - 1);
+        if (i > 0 && point.x() - d.xAt(i - 1) < d.xAt(i) - point.x())
+            --i;
+        selectPoint(curve, d.originalIndex(i));
     });
     return curve;
+}
+
+size_t ExplorableChartView::Drawn::lowerBound(double value) const
+{
+    if (!x) {
+        const double i = std::ceil(value);
+        return i <= 0 ? 0 : i >= double(size()) ? size() : size_t(i);
+    }
+    return size_t(std::lower_bound(x->begin(), x->end(), value) - x->begin());
+}
+
+ExplorableChartView::Drawn ExplorableChartView::drawn(int curve) const
+{
+    const Curve &c = m_curves[curve];
+    if (m_xAxis == XAxis::Time && c.times)
+        return {&c.track.x, &c.track.y, &c.track.original};
+    return {c.xs ? &c.xs() : nullptr, &c.values(), nullptr};
+}
+
+void ExplorableChartView::setCurveTimes(int curve, PointTime times)
+{
+    m_curves[curve].times = std::move(times);
+    if (m_dateLabels)
+        return;
+    QValueAxis *x = valueAxis(Qt::Horizontal);
+    if (!x)
+        return;
+    m_dateLabels = new DateAxisLabels(chart(), x);
+    m_dateLabels->axis()->setObjectName(objectName() + QStringLiteral("Dates"));
+    m_dateLabels->setShown(m_xAxis == XAxis::Time);
+    m_axisSwitch = new QComboBox(this);
+    m_axisSwitch->setObjectName(QStringLiteral("xAxisSwitch"));
+    m_axisSwitch->addItems({QStringLiteral("Ось X: сделки"), QStringLiteral("Ось X: время")});
+    m_axisSwitch->setToolTip(
+        QStringLiteral("По горизонтали: номер сделки по порядку или время её закрытия"));
+    m_axisSwitch->setFocusPolicy(Qt::NoFocus);
+    m_axisSwitch->adjustSize();
+    connect(m_axisSwitch, &QComboBox::activated, this,
+            [this](int index) { setXAxis(index == 1 ? XAxis::Time : XAxis::PointNumber); });
+    placeAxisSwitch();
+}
+
+void ExplorableChartView::setDenseAsDots(int curve)
+{
+    Curve &c = m_curves[curve];
+    if (c.dots)
+        return;
+    c.dots = new QScatterSeries(chart());
+    c.dots->setObjectName(c.series->objectName() + QStringLiteral("Dots"));
+    c.dots->setColor(c.series->color());
+    c.dots->setBorderColor(Qt::transparent);
+    c.dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    c.dots->setMarkerSize(kDotSize);
+    chart()->addSeries(c.dots);
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical})
+        if (QValueAxis *axis = valueAxis(o))
+            c.dots->attachAxis(axis);
+    if (QLegend *legend = chart()->legend())
+        for (QLegendMarker *marker : legend->markers(c.dots))
+            marker->setVisible(false);
+    // A wider or narrower plot may turn the dots into a line or back.
+    connect(chart(), &QChart::plotAreaChanged, c.dots, [this, curve] { redrawCurve(curve); });
+    // A click on a dot gives that very point.
+    connect(c.dots, &QXYSeries::clicked, this, [this, curve](const QPointF &point) {
+        const Drawn d = drawn(curve);
+        const size_t i = std::min(d.lowerBound(point.x()), d.size() - 1);
+        if (d.size() > 0)
+            selectPoint(curve, d.originalIndex(i));
+    });
+}
+
+QScatterSeries *ExplorableChartView::dotsOf(int curve) const
+{
+    return m_curves[curve].dots;
+}
+
+void ExplorableChartView::setXAxis(XAxis axis)
+{
+    if (m_axisSwitch)
+        m_axisSwitch->setCurrentIndex(axis == XAxis::Time ? 1 : 0);
+    if (axis == m_xAxis)
+        return;
+    m_xAxis = axis;
+    if (m_dateLabels)
+        m_dateLabels->setShown(axis == XAxis::Time);
+    showCurves();
+    Q_EMIT xAxisChanged(axis);
+}
+
+double ExplorableChartView::curveX(int curve, int index) const
+{
+    const Curve &c = m_curves[curve];
+    if (m_xAxis == XAxis::Time && c.times && size_t(index) < c.track.drawnAt.size())
+        return c.track.x[size_t(c.track.drawnAt[size_t(index)])];
+    if (c.xs && size_t(index) < c.xs().size())
+        return c.xs()[size_t(index)];
+    return double(index);
+}
+
+std::vector<double> ExplorableChartView::PointTimes(size_t count, const PointTime &time)
+{
+    std::vector<double> times(count, 0.0);
+    std::optional<double> last;
+    size_t unknownAtStart = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (const std::optional<qint64> t = time(int(i)))
+            last = double(*t);
+        if (last)
+            times[i] = *last;
+        else
+            ++unknownAtStart;
+    }
+    for (size_t i = 0; i < unknownAtStart && last; ++i)
+        times[i] = times[unknownAtStart];
+    return times;
+}
+
+void ExplorableChartView::buildTrack(int curve)
+{
+    Curve &c = m_curves[curve];
+    const std::vector<double> &values = c.values();
+    Track track;
+    const std::vector<double> times = PointTimes(values.size(), c.times);
+    track.original.resize(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        track.original[i] = int(i);
+    std::stable_sort(track.original.begin(), track.original.end(),
+                     [&times](int a, int b) { return times[size_t(a)] < times[size_t(b)]; });
+    track.x.reserve(values.size());
+    track.y.reserve(values.size());
+    track.drawnAt.resize(values.size());
+    for (size_t k = 0; k < track.original.size(); ++k) {
+        const size_t i = size_t(track.original[k]);
+        track.x.push_back(times[i]);
+        track.y.push_back(values[i]);
+        track.drawnAt[i] = int(k);
+    }
+    c.track = std::move(track);
+}
+
+void ExplorableChartView::drawStretch(int curve, size_t from, size_t to)
+{
+    Curve &c = m_curves[curve];
+    const Drawn d = drawn(curve);
+    QList<QPointF> points;
+    if (d.size() > 0 && from <= to)
+        points = d.x ? ThinnedPoints(*d.x, *d.y, from, std::min(to + 1, d.size()))
+                     : ThinnedPoints(*d.y, from, std::min(to + 1, d.size()));
+    // The plot's width once laid out; before that, about what the view will give it.
+    double width = isVisible() ? chart()->plotArea().width() : 0;
+    if (!(width > 0))
+        width = std::max(1, this->width() - 60);
+    const bool dots = c.dots && double(std::min(to + 1, d.size()) - std::min(from, d.size())) >
+                                    kDotsPerPixel * width;
+    if (dots) {
+        c.series->clear();
+        c.dots->replace(points);
+    } else {
+        if (c.dots)
+            c.dots->clear();
+        c.series->replace(points);
+    }
+}
+
+void ExplorableChartView::showCurves()
+{
+    for (int c = 0; c < m_curves.size(); ++c) {
+        Curve &curve = m_curves[c];
+        if (m_xAxis == XAxis::Time && curve.times)
+            buildTrack(c);
+        else
+            curve.track = Track();
+        const size_t count = drawn(c).size();
+        drawStretch(c, 0, count == 0 ? 0 : count - 1);
+    }
+    m_selected = m_marked = PickedPoint();
+    FitAxes(this);
+    updateMarker();
+    viewport()->update();
+}
+
+void ExplorableChartView::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    viewport()->update();
+}
+
+bool ExplorableChartView::showsEmptyText() const
+{
+    return !m_emptyText.isEmpty() && !hasPoints();
+}
+
+bool ExplorableChartView::hasPoints() const
+{
+    const QList<QAbstractSeries *> all = chart()->series();
+    return !std::all_of(all.begin(), all.end(), seriesEmpty);
+}
+
+void ExplorableChartView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    QChartView::drawForeground(painter, rect);
+    if (!showsEmptyText())
+        return;
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    painter->save();
+    const bool dark = chart()->backgroundBrush().color().lightness() < 128;
+    painter->setPen(dark ? QColor(200, 200, 200) : QColor(110, 110, 110));
+    QFont font = this->font();
+    font.setPixelSize(std::max(12, font.pixelSize() + 2));
+    painter->setFont(font);
+    painter->drawText(plot.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
+    painter->restore();
+}
+
+void ExplorableChartView::placeAxisSwitch()
+{
+    if (!m_axisSwitch)
+        return;
+    m_axisSwitch->move(width() - m_axisSwitch->width() - 4, 3);
+    m_axisSwitch->raise();
+}
+
+void ExplorableChartView::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    placeAxisSwitch();
 }
 
 QValueAxis *ExplorableChartView::valueAxis(Qt::Orientation orientation) const
@@ -229,15 +502,18 @@ void ExplorableChartView::onAxisRangeChanged(QValueAxis *axis)
 
 void ExplorableChartView::redrawCurve(int curve)
 {
-    const std::vector<double> &values = m_curves[curve].values();
+    const Drawn d = drawn(curve);
     const QValueAxis *x = valueAxis(Qt::Horizontal);
-    // A curve short enough is drawn whole once by the tab and left alone.
-    if (!x || values.size() <= kMaxDrawnPoints)
+    // A curve short enough is drawn whole once and left alone, unless it may turn into dots.
+    if (!x || d.size() == 0 || (d.size() <= kMaxDrawnPoints && !m_curves[curve].dots))
         return;
-    const double last = double(values.size() - 1);
-    const double from = std::clamp(std::floor(x->min()) - 1, 0.0, last);
-    const double to = std::clamp(std::ceil(x->max()) + 1, 0.0, last);
-    m_curves[curve].series->replace(ThinnedPoints(values, size_t(from), size_t(to) + 1));
+    // From the point at or left of each edge, one more on either side: the line runs on to the
+    // edges of the plot.
+    size_t left = std::min(d.lowerBound(x->min()), d.size() - 1);
+    if (left > 0 && d.xAt(left) > x->min())
+        --left;
+    const size_t to = std::min(d.lowerBound(x->max()) + 1, d.size() - 1);
+    drawStretch(curve, left > 0 ? left - 1 : 0, to);
 }
 
 ExplorableChartView::PickedPoint ExplorableChartView::pointAt(const QPointF &position) const
@@ -253,30 +529,31 @@ ExplorableChartView::PickedPoint ExplorableChartView::pointAt(const QPointF &pos
     for (int c = 0; c < m_curves.size(); ++c) {
         if (!m_curves[c].series->isVisible())
             continue;
-        const std::vector<double> &values = m_curves[c].values();
-        if (values.empty())
+        const Drawn d = drawn(c);
+        if (d.size() == 0)
             continue;
         // Only points within the radius left and right of the pointer can be near it; one more on
-        // each side gives the line segments that pass by.
-        const double last = double(values.size() - 1);
-        const double from =
-            std::clamp(std::floor(map->valueX(at.x() - kPickRadius)) - 1, 0.0, last);
-        const double to = std::clamp(std::ceil(map->valueX(at.x() + kPickRadius)) + 1, 0.0, last);
+        // each side gives the line segments that pass by (none between dots).
+        const bool dots = m_curves[c].dots && m_curves[c].dots->count() > 0;
+        const size_t last = d.size() - 1;
+        const size_t left = std::min(d.lowerBound(map->valueX(at.x() - kPickRadius)), last);
+        const size_t from = left > 0 ? left - 1 : 0;
+        const size_t to = std::min(d.lowerBound(map->valueX(at.x() + kPickRadius)), last);
         QPointF previous;
-        for (size_t i = size_t(from); i <= size_t(to); ++i) {
-            const QPointF p = map->position(double(i), values[i]);
-            const double d = std::hypot(p.x() - at.x(), p.y() - at.y());
-            if (d <= kPickRadius && (!onVertex || d < bestDistance)) {
-                best = {c, int(i)};
-                bestDistance = d;
+        for (size_t i = from; i <= to; ++i) {
+            const QPointF p = map->position(d.xAt(i), (*d.y)[i]);
+            const double distance = std::hypot(p.x() - at.x(), p.y() - at.y());
+            if (distance <= kPickRadius && (!onVertex || distance < bestDistance)) {
+                best = {c, d.originalIndex(i)};
+                bestDistance = distance;
                 onVertex = true;
-            } else if (!onVertex && i > size_t(from)) {
+            } else if (!onVertex && !dots && i > from) {
                 // The line between two points far apart: the nearer end of the segment.
                 const double s = DistanceToSegment(at, previous, p);
                 if (s <= bestDistance) {
                     const double toPrevious =
                         std::hypot(previous.x() - at.x(), previous.y() - at.y());
-                    best = {c, int(d < toPrevious ? i : i - 1)};
+                    best = {c, d.originalIndex(distance < toPrevious ? i : i - 1)};
                     bestDistance = s;
                 }
             }
@@ -304,7 +581,14 @@ QString ExplorableChartView::textAt(const QPointF &position) const
 QString ExplorableChartView::barTextAt(const QPointF &position) const
 {
     const int bar = m_barText ? barAt(position) : -1;
-    return bar >= 0 ? m_barText(bar) : QString();
+    if (bar >= 0)
+        return m_barText(bar);
+    const QValueAxis *x = valueAxis(Qt::Horizontal);
+    const QValueAxis *y = valueAxis(Qt::Vertical);
+    const QPointF at = toChart(position);
+    if (!m_valueText || !x || !y || !chart()->plotArea().contains(at))
+        return QString();
+    return m_valueText(QPointF(axisValue(x, at), axisValue(y, at)));
 }
 
 void ExplorableChartView::selectPoint(int curve, int index)
@@ -333,7 +617,8 @@ void ExplorableChartView::updateMarker()
         m_marker->hide();
         return;
     }
-    const QPointF p = map->position(m_marked.index, values[size_t(m_marked.index)]);
+    const QPointF p =
+        map->position(curveX(m_marked.curve, m_marked.index), values[size_t(m_marked.index)]);
     m_marker->setPen(QPen(curve.series->color(), 2));
     m_marker->setPos(p);
     m_marker->setVisible(map->plot.contains(p));

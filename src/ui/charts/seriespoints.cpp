@@ -7,7 +7,11 @@
 #include <cmath>
 #include <cstdint>
 
-QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, size_t end)
+namespace {
+
+// ThinnedPoints with point i at x = x(i).
+template <typename X>
+QList<QPointF> thinnedPoints(X x, const std::vector<double> &values, size_t begin, size_t end)
 {
     end = std::min(end, values.size());
     QList<QPointF> drawn;
@@ -17,7 +21,7 @@ QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, si
     if (count <= kMaxDrawnPoints) {
         drawn.reserve(qsizetype(count));
         for (size_t i = begin; i < end; ++i)
-            drawn.append(QPointF(double(i), values[i]));
+            drawn.append(QPointF(x(i), values[i]));
     } else {
         const size_t slices = kMaxDrawnPoints / 4;
         const size_t per = (count + slices - 1) / slices;
@@ -35,7 +39,7 @@ QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, si
             size_t last = SIZE_MAX;
             for (size_t i : keep) {
                 if (i != last)
-                    drawn.append(QPointF(double(i), values[i]));
+                    drawn.append(QPointF(x(i), values[i]));
                 last = i;
             }
         }
@@ -43,9 +47,28 @@ QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, si
     return drawn;
 }
 
+} // namespace
+
+QList<QPointF> ThinnedPoints(const std::vector<double> &values, size_t begin, size_t end)
+{
+    return thinnedPoints([](size_t i) { return double(i); }, values, begin, end);
+}
+
+QList<QPointF> ThinnedPoints(const std::vector<double> &xs, const std::vector<double> &values,
+                             size_t begin, size_t end)
+{
+    return thinnedPoints([&xs](size_t i) { return xs[i]; }, values, begin, end);
+}
+
 void SetSeriesPoints(QXYSeries *series, const std::vector<double> &values)
 {
     series->replace(ThinnedPoints(values, 0, values.size()));
+}
+
+void SetSeriesPoints(QXYSeries *series, const std::vector<double> &xs,
+                     const std::vector<double> &values)
+{
+    series->replace(ThinnedPoints(xs, values, 0, values.size()));
 }
 
 int NearestPointIndex(size_t count, const QPointF &position)
@@ -58,4 +81,17 @@ int NearestPointIndex(size_t count, const QPointF &position)
     if (x >= double(count - 1))
         return int(count - 1);
     return int(x);
+}
+
+int NearestPointIndex(const std::vector<double> &xs, const QPointF &position)
+{
+    if (xs.empty())
+        return -1;
+    const auto after = std::lower_bound(xs.begin(), xs.end(), position.x());
+    if (after == xs.begin())
+        return 0;
+    if (after == xs.end())
+        return int(xs.size() - 1);
+    const auto before = after - 1;
+    return int((position.x() - *before <= *after - position.x() ? before : after) - xs.begin());
 }

@@ -69,7 +69,7 @@ OutcomesTab::OutcomesTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(
 
 bool OutcomesTab::calculate()
 {
-    OutcomesResult result = CalculateOutcomes(orders()->table(), orders()->decimalSeparator());
+    OutcomesResult result = CalculateExitOutcomes(orders()->table(), orders()->decimalSeparator());
     if (showError(result.error))
         return false;
     m_result = std::move(result);

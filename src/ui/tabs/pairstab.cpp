@@ -68,7 +68,7 @@ PairsTab::PairsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(orders
 
 bool PairsTab::calculate()
 {
-    PairsResult result = CalculatePairs(orders()->table(), orders()->decimalSeparator());
+    PairsResult result = CalculatePairResults(orders()->table(), orders()->decimalSeparator());
     if (showError(result.error))
         return false;
     m_result = std::move(result);

@@ -2,24 +2,31 @@
 #include "tabs/quotechartpage.h"
 
 #include "anchorlayout.h"
+#include "charts/axislabels.h"
+#include "charts/dateaxislabels.h"
+#include "charts/explorablechartview.h"
 #include "messages.h"
 #include "pagesize.h"
 #include "readoutbar.h"
 #include "settingsfile.h"
+#include "statement/parsenumber.h"
 #include "updownbuttons.h"
 
 #include <QCandlestickSeries>
 #include <QCandlestickSet>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -27,12 +34,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 const QColor kLime(0, 255, 0);
 const QColor kGrid(0, 96, 0);
-constexpr int kDateLabels = 8;
+// The line from the open to the close: green for a profit, red for a loss, grey for neither.
+const QColor kProfitLine(0, 200, 0);
+const QColor kLossLine(255, 60, 60);
+const QColor kEvenLine(170, 170, 170);
 
 QColor colourOf(std::uint32_t rgb)
 {
@@ -107,6 +118,24 @@ void setMarks(QScatterSeries *series, const std::vector<QuotePoint> &points)
     series->replace(xy);
 }
 
+QLineSeries *addLine(QChart *chart, const QString &name, const QString &title, const QColor &colour,
+                     Qt::PenStyle style)
+{
+    auto *series = new QLineSeries;
+    series->setObjectName(name);
+    series->setName(title);
+    series->setPen(QPen(colour, 2, style));
+    chart->addSeries(series);
+    return series;
+}
+
+// Shows the legend entry of `series` only while it has points.
+void showInLegend(QChart *chart, QAbstractSeries *series, bool shown)
+{
+    for (QLegendMarker *marker : chart->legend()->markers(series))
+        marker->setVisible(shown);
+}
+
 QLabel *addCaption(QWidget *parent, const QString &name, const QString &text, int left, int top)
 {
     auto *label = new QLabel(text, parent);
@@ -144,29 +173,28 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
     auto *chart = new QChart;
     chart->setTitle(QStringLiteral("      "));
     chart->setTitleBrush(kLime);
-    chart->legend()->hide();
     chart->setBackgroundBrush(Qt::black);
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(4, 4, 4, 4));
-    m_chart3 = new QChartView(chart, this);
-    m_chart3->setObjectName(QStringLiteral("Chart3"));
-    m_chart3->setGeometry(3, 3, 922, 457);
-    m_chart3->setBackgroundBrush(Qt::black);
-    m_chart3->setFrameShape(QFrame::NoFrame);
+    // The legend shows once a trade is drawn.
+    chart->legend()->hide();
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setLabelColor(kLime);
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 
     m_price = new QCandlestickSeries;
     m_price->setObjectName(QStringLiteral("Series15"));
-    m_price->setName(QStringLiteral("price"));
+    m_price->setName(QStringLiteral("Цена"));
     m_price->setPen(QPen(kLime, 1));
     m_price->setBodyOutlineVisible(true);
     m_price->setBodyWidth(0.6);
     m_price->setMaximumColumnWidth(9); // 4 pixels each side of the centre
     m_price->setCapsVisible(false);
     chart->addSeries(m_price);
-    // Series order: price, open, close, sl, tp.
-    m_openMarks = addMarkSeries(chart, QStringLiteral("Series17"), QStringLiteral("open"),
+    // Series order: price, open, close, sl, tp, then the levels and the trade's line.
+    m_openMarks = addMarkSeries(chart, QStringLiteral("Series17"), QStringLiteral("Открытие"),
                                 colourOf(QuoteColour::Yellow), 17, openMarker(OpenShape::Up));
-    m_closeMarks = addMarkSeries(chart, QStringLiteral("Series20"), QStringLiteral("close"),
+    m_closeMarks = addMarkSeries(chart, QStringLiteral("Series20"), QStringLiteral("Закрытие"),
                                  colourOf(QuoteColour::Yellow), 15,
                                  markerImage(15, {QPointF(13, 0), QPointF(13, 15), QPointF(2, 7.5)},
                                              colourOf(QuoteColour::Yellow)));
@@ -177,19 +205,24 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
     m_takeProfit = addMarkSeries(chart, QStringLiteral("Series19"), QStringLiteral("tp"),
                                  colourOf(QuoteColour::Aqua), 11,
                                  markerImage(11, flatBar, colourOf(QuoteColour::Aqua)));
+    m_stopLevel = addLine(chart, QStringLiteral("StopLossLevel"), QStringLiteral("Стоп-лосс"),
+                          colourOf(QuoteColour::Red), Qt::DashLine);
+    m_takeLevel = addLine(chart, QStringLiteral("TakeProfitLevel"), QStringLiteral("Тейк-профит"),
+                          colourOf(QuoteColour::Aqua), Qt::DashLine);
+    m_tradeLine = addLine(chart, QStringLiteral("TradeLine"), QStringLiteral("Сделка"), kProfitLine,
+                          Qt::SolidLine);
 
     // The series live on a plain time axis in UTC milliseconds; the date labels come from a
     // category axis over the same range, written in UTC (a date-time axis would write local time).
     m_timeAxis = new QValueAxis;
-    m_timeAxis->setVisible(false);
-    m_dateLabels = new QCategoryAxis;
-    m_dateLabels->setObjectName(QStringLiteral("Chart3Dates"));
-    m_dateLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_priceAxis = new QValueAxis;
     m_priceAxis->setMinorTickCount(1);
-    m_priceAxis->setLabelFormat(QStringLiteral("%.5g"));
+    // Prices on round steps, written as the system writes numbers.
+    chart->setLocale(ChartLocale());
+    chart->setLocalizeNumbers(true);
+    LabelAxisPlainly(m_priceAxis, false);
     for (QAbstractAxis *axis :
-         {static_cast<QAbstractAxis *>(m_dateLabels), static_cast<QAbstractAxis *>(m_priceAxis)}) {
+         {static_cast<QAbstractAxis *>(m_timeAxis), static_cast<QAbstractAxis *>(m_priceAxis)}) {
         axis->setLabelsBrush(kLime);
         axis->setTitleBrush(kLime);
         axis->setLinePenColor(kLime);
@@ -197,12 +230,25 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
         axis->setMinorGridLineVisible(false);
     }
     chart->addAxis(m_timeAxis, Qt::AlignBottom);
-    chart->addAxis(m_dateLabels, Qt::AlignBottom);
     chart->addAxis(m_priceAxis, Qt::AlignLeft);
     for (QAbstractSeries *series : chart->series()) {
         series->attachAxis(m_timeAxis);
         series->attachAxis(m_priceAxis);
     }
+    m_dateLabels = new DateAxisLabels(chart, m_timeAxis);
+    m_dateLabels->axis()->setObjectName(QStringLiteral("Chart3Dates"));
+    m_timeAxis->setVisible(false);
+    // The level marks' own entries would repeat the level lines'.
+    showInLegend(chart, m_stopLoss, false);
+    showInLegend(chart, m_takeProfit, false);
+
+    // Zoom and pan like every other chart; the pointer on a candle tells its time and prices.
+    m_chart3 = new ExplorableChartView(chart, this);
+    m_chart3->setObjectName(QStringLiteral("Chart3"));
+    m_chart3->setGeometry(3, 3, 922, 457);
+    m_chart3->setBackgroundBrush(Qt::black);
+    m_chart3->setFrameShape(QFrame::NoFrame);
+    m_chart3->setValueText([this](const QPointF &value) { return candleText(value.x()); });
 
     addCaption(this, QStringLiteral("Label129"), QStringLiteral("Путь к котировкам"), 8, 466);
     m_historyFolder = addEdit(this, QStringLiteral("Edit4"),
@@ -259,9 +305,17 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Указать"), start);
     };
     m_chooseSaveFile = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить"), QString(),
-                                            QStringLiteral("bmp (*.bmp)"), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        // BMP first, as the picture always was; a name without extension takes the chosen kind.
+        QFileDialog dialog(this, QStringLiteral("Сохранить"), QString(),
+                           QStringLiteral("BMP (*.bmp);;PNG (*.png)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(QStringLiteral("bmp"));
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+            dialog.setDefaultSuffix(filter.contains(QStringLiteral("png")) ? QStringLiteral("png")
+                                                                           : QStringLiteral("bmp"));
+        });
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
 }
 
@@ -269,6 +323,19 @@ void QuoteChartPage::setSelectedTrade(const SelectedTrade &trade)
 {
     m_trade = trade;
     m_readout->setTexts(trade.cells);
+}
+
+void QuoteChartPage::clearTrade()
+{
+    setSelectedTrade(SelectedTrade());
+    m_drawnTrade = SelectedTrade();
+    render(QuoteChart());
+    m_chart3->chart()->setTitle(QStringLiteral("      "));
+}
+
+void QuoteChartPage::setEmptyText(const QString &text)
+{
+    m_chart3->setEmptyText(text);
 }
 
 void QuoteChartPage::setHistoryFolder(const QString &folder)
@@ -286,11 +353,14 @@ void QuoteChartPage::setSettingsPath(const QString &path)
     m_settingsPath = path;
 }
 
-QString QuoteChartPage::bitmapPath(const QString &chosen)
+QString QuoteChartPage::picturePath(const QString &chosen)
 {
     const qsizetype nameStart =
         std::max(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QDir::separator())) + 1;
     const qsizetype dot = chosen.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot >= nameStart ? chosen.mid(dot + 1).toLower() : QString();
+    if (extension == QLatin1String("png") || extension == QLatin1String("bmp"))
+        return chosen;
     return (dot >= nameStart ? chosen.left(dot) : chosen) + QStringLiteral(".bmp");
 }
 
@@ -298,6 +368,11 @@ void QuoteChartPage::showTrade()
 {
     if (m_trade.isEmpty())
         return;
+    if (m_historyFolder->text().trimmed().isEmpty()) {
+        // Else the file would be looked for at the root of the disk ("/EURUSD60.hst").
+        ShowError(this, QStringLiteral("На графике"), EmptyFolderMessage());
+        return;
+    }
     QuoteSettings settings;
     settings.historyFolder = m_historyFolder->text();
     settings.timeframe = m_timeframe->currentIndex();
@@ -316,7 +391,16 @@ void QuoteChartPage::showTrade()
             ShowCalculationError(this, QStringLiteral("На графике"), chart.error);
         return;
     }
+    m_drawnTrade = m_trade;
     render(std::move(chart));
+}
+
+QString QuoteChartPage::EmptyFolderMessage()
+{
+    return QStringLiteral(
+        "Не указана папка котировок. Сначала выберите кнопкой «Указать» папку истории "
+        "терминала: в терминале Файл > Открыть каталог данных, там папка history и в ней "
+        "папка вашего сервера (файлы вида EURUSD60.hst).");
 }
 
 void QuoteChartPage::render(QuoteChart chart)
@@ -350,51 +434,120 @@ void QuoteChartPage::render(QuoteChart chart)
     if (m_shown.openShape != m_openShape)
         m_openMarks->setLightMarker(openMarker(m_shown.openShape));
     m_openShape = m_shown.openShape;
-    m_chart3->chart()->setTitle(m_shown.title.toHtmlEscaped());
+    renderTrade();
+}
+
+void QuoteChartPage::renderTrade()
+{
+    QChart *chart = m_chart3->chart();
+    for (QLineSeries *line : {m_stopLevel, m_takeLevel, m_tradeLine})
+        line->clear();
+    const QuotePoint *open = nullptr, *close = nullptr, *stop = nullptr, *take = nullptr;
+    for (const QuotePoint &p : m_shown.open)
+        if (p.colour == QuoteColour::Yellow)
+            open = &p;
+    for (const QuotePoint &p : m_shown.close)
+        if (p.colour == QuoteColour::Yellow)
+            close = &p;
+    for (const QuotePoint &p : m_shown.stopLoss)
+        if (p.colour == QuoteColour::Red)
+            stop = &p;
+    for (const QuotePoint &p : m_shown.takeProfit)
+        if (p.colour == QuoteColour::Aqua)
+            take = &p;
+    // The levels run over the trade's span: from its open to its close, or to the last candle
+    // when it closed after the history ends.
+    if (open && !m_shown.candles.empty()) {
+        const double from = double(open->msecs);
+        const double to = double(close ? close->msecs : m_shown.candles.back().msecs);
+        if (stop)
+            m_stopLevel->replace({QPointF(from, stop->value), QPointF(to, stop->value)});
+        if (take)
+            m_takeLevel->replace({QPointF(from, take->value), QPointF(to, take->value)});
+        if (close) {
+            const std::optional<double> result =
+                ParseNumber(m_drawnTrade.cell(Column::Profit), m_decimalSeparator);
+            const QColor colour = !result || *result == 0 ? kEvenLine
+                                  : *result > 0           ? kProfitLine
+                                                          : kLossLine;
+            m_tradeLine->setPen(QPen(colour, 2));
+            m_tradeLine->replace({QPointF(from, open->value), QPointF(to, close->value)});
+        }
+    }
+    const bool drawn = !m_shown.candles.empty();
+    chart->legend()->setVisible(drawn);
+    showInLegend(chart, m_stopLevel, m_stopLevel->count() > 0);
+    showInLegend(chart, m_takeLevel, m_takeLevel->count() > 0);
+    showInLegend(chart, m_tradeLine, m_tradeLine->count() > 0);
+    showInLegend(chart, m_closeMarks, close != nullptr);
+    showInLegend(chart, m_openMarks, open != nullptr);
+
+    // Symbol and timeframe, then which trade: ticket, type, volume and result.
+    QString title = m_shown.title.toHtmlEscaped();
+    if (!m_shown.title.isEmpty() && !m_drawnTrade.isEmpty())
+        title += QStringLiteral("<br>Тикет %1 · %2 %3 · результат %4")
+                     .arg(m_drawnTrade.cell(Column::Ticket).toHtmlEscaped(),
+                          m_drawnTrade.cell(Column::Type).trimmed().toHtmlEscaped(),
+                          m_drawnTrade.cell(Column::Size).toHtmlEscaped(),
+                          m_drawnTrade.cell(Column::Profit).toHtmlEscaped());
+    chart->setTitle(title.isEmpty() ? QStringLiteral("      ") : title);
+}
+
+QString QuoteChartPage::candleText(double msecs) const
+{
+    const std::vector<QuoteCandle> &candles = m_shown.candles;
+    if (candles.empty())
+        return QString();
+    // The candle whose time is nearest, within half the distance to its neighbours.
+    const auto after =
+        std::lower_bound(candles.begin(), candles.end(), msecs,
+                         [](const QuoteCandle &c, double t) { return double(c.msecs) < t; });
+    auto nearest = after;
+    if (after == candles.end() || (after != candles.begin() && msecs - double((after - 1)->msecs) <
+                                                                   double(after->msecs) - msecs))
+        nearest = after - 1;
+    const qint64 step = candles.size() > 1 ? candles[1].msecs - candles[0].msecs : 3600 * 1000;
+    if (std::abs(double(nearest->msecs) - msecs) > double(step))
+        return QString();
+    const auto price = [](double value) {
+        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    };
+    return QStringLiteral("%1 UTC\nOpen %2  High %3\nLow %4  Close %5")
+        .arg(QDateTime::fromMSecsSinceEpoch(nearest->msecs, Qt::UTC)
+                 .toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+             price(nearest->open), price(nearest->high), price(nearest->low),
+             price(nearest->close));
 }
 
 void QuoteChartPage::fitAxes()
 {
     const std::vector<QuoteCandle> &candles = m_shown.candles;
-    for (const QString &label : m_dateLabels->categoriesLabels())
-        m_dateLabels->remove(label);
     if (candles.empty())
         return;
-
-    std::vector<qint64> times;
-    times.reserve(candles.size());
     double low = candles.front().low, high = candles.front().high;
-    for (const QuoteCandle &c : candles) {
-        times.push_back(c.msecs);
+    qint64 first = candles.front().msecs, last = first;
+    // Half a bar of room on either side, the bar being the shortest step between candles.
+    qint64 step = 0;
+    for (size_t i = 0; i < candles.size(); ++i) {
+        const QuoteCandle &c = candles[i];
         low = std::min({low, c.low, c.high});
         high = std::max({high, c.low, c.high});
+        first = std::min(first, c.msecs);
+        last = std::max(last, c.msecs);
+        if (i > 0 && c.msecs > candles[i - 1].msecs)
+            step = step == 0 ? c.msecs - candles[i - 1].msecs
+                             : std::min(step, c.msecs - candles[i - 1].msecs);
     }
+    if (step == 0)
+        step = 3600 * 1000;
+    // Marks at a level of 0 are never made, so every mark is a price near the candles.
     for (const auto *marks :
          {&m_shown.open, &m_shown.close, &m_shown.stopLoss, &m_shown.takeProfit})
         for (const QuotePoint &p : *marks) {
             low = std::min(low, p.value);
             high = std::max(high, p.value);
         }
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
-
-    // Half a bar of room on either side, the bar being the shortest step between candles.
-    qint64 step = 3600 * 1000;
-    for (size_t i = 1; i < times.size(); ++i)
-        step = i == 1 ? times[1] - times[0] : std::min(step, times[i] - times[i - 1]);
-    const double left = double(times.front() - step / 2);
-    const double right = double(times.back() + step / 2);
-    m_timeAxis->setRange(left, right);
-    m_dateLabels->setRange(left, right);
-    m_dateLabels->setStartValue(left);
-    const bool daily =
-        std::all_of(times.begin(), times.end(), [](qint64 t) { return t % 86400000 == 0; });
-    const QString format = daily ? QStringLiteral("dd.MM.yy") : QStringLiteral("dd.MM.yy hh:mm");
-    const size_t every = std::max<size_t>(1, (times.size() + kDateLabels - 1) / kDateLabels);
-    for (size_t i = 0; i < times.size(); i += every)
-        m_dateLabels->append(QDateTime::fromMSecsSinceEpoch(times[i], Qt::UTC).toString(format),
-                             double(times[i]));
-
+    m_timeAxis->setRange(double(first - step / 2), double(last + step / 2));
     const double margin =
         high > low ? (high - low) * 0.04 : std::max(std::fabs(high) * 0.001, 1e-4);
     m_priceAxis->setRange(low - margin, high + margin);
@@ -420,9 +573,13 @@ void QuoteChartPage::saveChart()
     const QString chosen = m_chooseSaveFile();
     if (chosen.isEmpty())
         return;
-    const QString path = bitmapPath(chosen);
-    if (!m_chart3->grab().save(path, "BMP"))
+    const QString path = picturePath(chosen);
+    const char *format = path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? "PNG" : "BMP";
+    if (!m_chart3->grab().save(path, format)) {
         ShowError(
             this, QStringLiteral("Сохранить"),
             QStringLiteral("Не удалось записать файл «%1»").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    Q_EMIT message(QStringLiteral("График сохранён: %1").arg(QDir::toNativeSeparators(path)));
 }

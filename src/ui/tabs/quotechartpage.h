@@ -8,11 +8,12 @@
 
 #include <functional>
 
+class DateAxisLabels;
+class ExplorableChartView;
 class QCandlestickSeries;
-class QCategoryAxis;
-class QChartView;
 class QComboBox;
 class QLineEdit;
+class QLineSeries;
 class QPushButton;
 class QScatterSeries;
 class QValueAxis;
@@ -27,6 +28,10 @@ public:
     /// The trade "Показать" draws: shown in sb3 as a copy of its row.
     void setSelectedTrade(const SelectedTrade &trade);
     const SelectedTrade &selectedTrade() const { return m_trade; }
+    /// A new statement: no trade selected, the chart empty.
+    void clearTrade();
+    /// The hint the empty chart shows.
+    void setEmptyText(const QString &text);
 
     /// The terminal's history folder for this run (not written to the settings file).
     void setHistoryFolder(const QString &folder);
@@ -44,21 +49,38 @@ public:
 
     /// What the chart shows now (empty before the first drawing).
     const QuoteChart &shown() const { return m_shown; }
-    QChartView *chartView() const { return m_chart3; }
+    ExplorableChartView *chartView() const { return m_chart3; }
+    /// The stop-loss and take-profit levels and the line from the open to the close.
+    QLineSeries *stopLossLevel() const { return m_stopLevel; }
+    QLineSeries *takeProfitLevel() const { return m_takeLevel; }
+    QLineSeries *tradeLine() const { return m_tradeLine; }
 
-    /// The name "Сохранить" writes: the chosen name with its extension (from the last "." of the
-    /// file name) replaced by ".bmp", or ".bmp" appended when it has none.
-    static QString bitmapPath(const QString &chosen);
+    /// The name "Сохранить" writes: the chosen name when it ends in ".png" or ".bmp" (in any
+    /// case), else its extension (from the last "." of the file name) replaced by ".bmp", or
+    /// ".bmp" appended when it has none.
+    static QString picturePath(const QString &chosen);
+    /// The text under the pointer at `msecs` on the time axis: the candle there, its time and
+    /// prices; empty where there is none.
+    QString candleText(double msecs) const;
 
     /// "Показать" (Button10): draws the selected trade, or shows one message and keeps the chart.
     void showTrade();
+    /// The message "Показать" gives while "Путь к котировкам" is empty.
+    static QString EmptyFolderMessage();
     /// "Указать" (Button9): chooses the folder and writes it to the settings file at once.
     void chooseFolder();
-    /// "Сохранить" (Button11): saves the chart as it is on the screen as a BMP file.
+    /// "Сохранить" (Button11): saves the chart as it is on the screen as a BMP or PNG file, and
+    /// says where (message()).
     void saveChart();
+
+Q_SIGNALS:
+    /// A short note for the status line ("Сохранено: …").
+    void message(const QString &text);
 
 private:
     void render(QuoteChart chart);
+    /// The level lines, the trade's line, the legend and the title of the trade shown.
+    void renderTrade();
     void fitAxes();
 
     QChar m_decimalSeparator;
@@ -69,14 +91,18 @@ private:
     std::function<QString(const QString &)> m_chooseFolder;
     std::function<QString()> m_chooseSaveFile;
 
-    QChartView *m_chart3;
+    SelectedTrade m_drawnTrade; // the trade the chart shows
+    ExplorableChartView *m_chart3;
     QCandlestickSeries *m_price;  // Series15
     QScatterSeries *m_openMarks;  // Series17
     QScatterSeries *m_closeMarks; // Series20
     QScatterSeries *m_stopLoss;   // Series18
     QScatterSeries *m_takeProfit; // Series19
+    QLineSeries *m_stopLevel;
+    QLineSeries *m_takeLevel;
+    QLineSeries *m_tradeLine;
     QValueAxis *m_timeAxis;       // carries the series; its labels are drawn by m_dateLabels
-    QCategoryAxis *m_dateLabels;  // UTC date-time labels
+    DateAxisLabels *m_dateLabels; // UTC date-time labels
     QValueAxis *m_priceAxis;
     QLineEdit *m_historyFolder; // Edit4
     QComboBox *m_timeframe;     // cb1

@@ -41,6 +41,11 @@ RiskTab::RiskTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(orders, 
         view->addCurve(
             series, [this, i]() -> const std::vector<double> & { return curve(i).values; },
             [this, i](int index) { return pointText(i, index); });
+        view->setCurveTimes(0, [this, i](int index) {
+            return curve(i).closeMsecs(this->orders()->table(), size_t(index));
+        });
+        // One value per trade: a long run of them reads as dots, not as a filled band.
+        view->setDenseAsDots(0);
         connect(view, &ExplorableChartView::pointSelected, this,
                 [this, i](int, int index) { showTradeOfPoint(i, index); });
         m_curveCharts.append(view);
@@ -89,16 +94,17 @@ bool RiskTab::calculate()
     RiskSettings settings;
     settings.initialBalance = m_balanceField.text();
     settings.startingBalance = m_balanceField.statementBalance();
+    if (const std::optional<AccountOperations> &account = orders()->account())
+        settings.operations = account->operations;
     settings.decimalSeparator = orders()->decimalSeparator();
-    RiskResult result = CalculateRisk(orders()->table(), settings);
+    RiskResult result = CalculateRiskResults(orders()->table(), settings);
     if (showError(result.error))
         return false;
     m_result = std::move(result);
     m_pairGridModel->setGrid(m_result.grid);
     for (int i = 0; i < 3; ++i) {
         m_labels[i] = PointLabels(orders()->table(), curve(i));
-        SetSeriesPoints(m_curves[i], curve(i).values);
-        FitAxes(m_curveCharts[i]);
+        m_curveCharts[i]->showCurves();
     }
     return true;
 }
@@ -114,9 +120,9 @@ void RiskTab::reset()
     m_pairGridModel->setGrid({RiskGridHeader()});
     for (int i = 0; i < 3; ++i) {
         m_labels[i] = PointLabels();
-        m_curves[i]->clear();
-        FitAxes(m_curveCharts[i]);
+        m_curveCharts[i]->showCurves();
     }
+    m_tradeReadout->clear();
 }
 
 const TradeCurve &RiskTab::curve(int i) const

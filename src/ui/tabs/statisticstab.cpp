@@ -125,6 +125,9 @@ StatisticsTab::StatisticsTab(OrderListModel *orders, QWidget *parent) : Analysis
     m_balanceChart->addCurve(
         m_balanceCurve, [this]() -> const std::vector<double> & { return m_result.equity.values; },
         [this](int index) { return pointText(index); });
+    m_balanceChart->setCurveTimes(0, [this](int index) {
+        return m_result.equity.closeMsecs(this->orders()->table(), size_t(index));
+    });
     connect(m_balanceChart, &ExplorableChartView::pointSelected, this,
             [this](int, int index) { showTradeOfPoint(index); });
 
@@ -185,8 +188,10 @@ bool StatisticsTab::calculate()
     settings.serverOffset = m_serverOffset->text();
     settings.initialBalance = m_balanceField.text();
     settings.startingBalance = m_balanceField.statementBalance();
+    if (const std::optional<AccountOperations> &account = orders()->account())
+        settings.operations = account->operations;
     settings.decimalSeparator = orders()->decimalSeparator();
-    StatisticsResult result = CalculateStatistics(orders()->table(), settings);
+    StatisticsResult result = CalculateSessionStatistics(orders()->table(), settings);
     if (showError(result.error))
         return false;
     show(std::move(result));
@@ -208,8 +213,8 @@ void StatisticsTab::reset()
     for (auto &box : m_sessionLabels)
         for (QLabel *label : box)
             label->clear();
-    m_balanceCurve->clear();
-    FitAxes(m_balanceChart);
+    m_balanceChart->showCurves();
+    m_tradeReadout->clear();
 }
 
 void StatisticsTab::show(StatisticsResult result)
@@ -228,8 +233,7 @@ void StatisticsTab::show(StatisticsResult result)
         for (size_t row = 0; row < 10; ++row)
             setFittedText(m_sessionLabels[s][row], texts[row]);
     }
-    SetSeriesPoints(m_balanceCurve, m_result.equity.values);
-    FitAxes(m_balanceChart);
+    m_balanceChart->showCurves();
 }
 
 QString StatisticsTab::pointText(int index) const

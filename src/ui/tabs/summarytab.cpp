@@ -105,6 +105,13 @@ SummaryTab::SummaryTab(OrderListModel *orders, const StatementBalanceField *init
         m_balanceCurve, [this]() -> const std::vector<double> & { return m_balanceValues; },
         [this](int index) { return pointText(index); });
     m_balanceCurve->setName(QStringLiteral("Баланс счёта"));
+    m_balanceChart->setCurveTimes(0, [this](int index) -> std::optional<qint64> {
+        const size_t i = m_firstDrawn + size_t(index);
+        if (i >= m_result.curve.size() || m_result.curve[i].msecs < 0)
+            return std::nullopt;
+        return m_result.curve[i].msecs;
+    });
+    connect(m_balanceChart, &ExplorableChartView::xAxisChanged, this, [this] { drawCurves(); });
     chart->legend()->show();
     chart->legend()->setAlignment(Qt::AlignBottom);
 
@@ -199,9 +206,9 @@ void SummaryTab::reset()
     m_balanceValues.clear();
     for (const auto &entry : m_values)
         entry.second->clear();
-    for (QLineSeries *series : {m_balanceCurve, m_terminalCurve, m_peakEdge, m_balanceEdge})
+    for (QLineSeries *series : {m_terminalCurve, m_peakEdge, m_balanceEdge})
         series->clear();
-    FitAxes(m_balanceChart);
+    m_balanceChart->showCurves();
 }
 
 void SummaryTab::show(AccountSummaryResult result)
@@ -209,17 +216,35 @@ void SummaryTab::show(AccountSummaryResult result)
     m_result = std::move(result);
     for (const auto &[key, value] : m_values)
         value->setText(FindFigure(m_result.texts, key)->shown());
+    drawCurves();
+}
 
+void SummaryTab::drawCurves()
+{
     // The chart begins at the starting balance: money paid in before the first trade (an
     // account that starts empty) would only squeeze the curve.
     size_t first = 0;
     while (first + 1 < m_result.curve.size() && m_result.curve[first + 1].row == -1)
         ++first;
+    m_firstDrawn = first;
+    m_balanceValues.clear();
+    for (size_t i = first; i < m_result.curve.size(); ++i)
+        m_balanceValues.push_back(m_result.curve[i].balance);
+    // On the date axis a point lies at its time; the times are in order already.
+    const bool byTime = m_balanceChart->xAxis() == ExplorableChartView::XAxis::Time;
+    const std::vector<double> times =
+        byTime ? ExplorableChartView::PointTimes(
+                     m_balanceValues.size(),
+                     [this](int index) -> std::optional<qint64> {
+                         const qint64 t = m_result.curve[m_firstDrawn + size_t(index)].msecs;
+                         return t >= 0 ? std::optional<qint64>(t) : std::nullopt;
+                     })
+               : std::vector<double>();
     QList<QPointF> balance, terminal, peak;
     double low = 0, high = 1;
     for (const size_t i : drawnPoints(m_result.curve, first)) {
         const BalancePoint &p = m_result.curve[i];
-        const double x = double(i - first);
+        const double x = byTime ? times[i - first] : double(i - first);
         balance.append(QPointF(x, p.balance));
         terminal.append(QPointF(x, p.terminalBalance));
         peak.append(QPointF(x, p.peak));
@@ -230,15 +255,11 @@ void SummaryTab::show(AccountSummaryResult result)
         low = std::min({low, p.balance, p.terminalBalance});
         high = std::max({high, p.peak, p.terminalBalance});
     }
-    m_firstDrawn = first;
-    m_balanceValues.clear();
-    for (size_t i = first; i < m_result.curve.size(); ++i)
-        m_balanceValues.push_back(m_result.curve[i].balance);
-    m_balanceCurve->replace(balance);
     m_terminalCurve->replace(terminal);
     m_peakEdge->replace(peak);
     m_balanceEdge->replace(balance);
-    FitAxes(m_balanceChart);
+    // The balance line itself, the pointer's points and the axes.
+    m_balanceChart->showCurves();
     // The peak may stand above every balance point (money paid in while below it).
     if (auto *y =
             qobject_cast<QValueAxis *>(m_balanceChart->chart()->axes(Qt::Vertical).value(0))) {

@@ -38,6 +38,8 @@ private:
     /// terminal's for a Trade History Report, under its account line), the chart below them.
     void layOutFigures();
     void show(AccountSummaryResult result);
+    /// The balance chart of the result shown, on the x axis chosen.
+    void drawCurves();
     QString pointText(int index) const;
 
     const StatementBalanceField *m_initialBalance;

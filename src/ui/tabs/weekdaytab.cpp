@@ -89,7 +89,8 @@ void WeekdayTab::reset()
 
 bool WeekdayTab::calculate()
 {
-    WeekdaysResult result = CalculateWeekdays(orders()->table(), orders()->decimalSeparator());
+    WeekdaysResult result =
+        CalculateWeekdayResults(orders()->table(), orders()->decimalSeparator());
     if (showError(result.error))
         return false;
     m_result = std::move(result);

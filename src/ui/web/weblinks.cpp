@@ -2,10 +2,12 @@
 // user would otherwise never see the entry.
 #include "web/weblinks.h"
 
+#include "messages.h"
 #include "web/webpane.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QTimer>
 
 WebLinks::WebLinks(const SiteAddresses &addresses, WebPane *banner, WebPane *signalsPane,
@@ -17,7 +19,7 @@ WebLinks::WebLinks(const SiteAddresses &addresses, WebPane *banner, WebPane *sig
     m_timer->setInterval(kReloadInterval);
     connect(m_timer, &QTimer::timeout, this, &WebLinks::reloadSignals);
     connect(m_banner, &WebPane::documentComplete, this, &WebLinks::bannerComplete);
-    m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    m_openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 }
 
 void WebLinks::gateImportEntry(QAction *entry)
@@ -54,10 +56,26 @@ void WebLinks::reloadSignals()
 
 void WebLinks::openHelp()
 {
-    m_openUrl(m_addresses.helpPage);
+    open(m_addresses.helpPage);
 }
 
 void WebLinks::openForum()
 {
-    m_openUrl(m_addresses.forumTopic);
+    open(m_addresses.forumTopic);
+}
+
+QString WebLinks::NoBrowserMessage(const QUrl &url)
+{
+    const QString address =
+        url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    return QStringLiteral("Не удалось открыть браузер. Откройте этот адрес вручную:\n%1")
+        .arg(address);
+}
+
+void WebLinks::open(const QUrl &url)
+{
+    // Without a browser (or a desktop to find one) the link would do nothing at all.
+    if (!m_openUrl(url))
+        ShowError(m_banner ? m_banner->window() : nullptr, QStringLiteral("Veltrano"),
+                  NoBrowserMessage(url));
 }

@@ -13,7 +13,8 @@ class QAction;
 class QTimer;
 class WebPane;
 
-using UrlOpener = std::function<void(const QUrl &)>;
+/// Opens an address in the default browser; false when no browser could be started.
+using UrlOpener = std::function<bool(const QUrl &)>;
 
 class WebLinks : public QObject {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
 
     /// Replaces the default browser (tests); it receives the address to open.
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    /// What the Help links say when no browser can be started: the address to open by hand.
+    static QString NoBrowserMessage(const QUrl &url);
     void setReloadInterval(int milliseconds);
     QTimer *reloadTimer() const { return m_timer; }
     const SiteAddresses &addresses() const { return m_addresses; }
@@ -42,6 +45,7 @@ public Q_SLOTS:
     void openForum();
 
 private:
+    void open(const QUrl &url);
     void bannerComplete();
     void reloadSignals();
 

@@ -117,7 +117,7 @@ void TestExitOutcomes::outcomeColumn()
     QFETCH(QString, close);
     QFETCH(QString, profit);
     QFETCH(int, column);
-    const OutcomesResult r = CalculateOutcomes(
+    const OutcomesResult r = CalculateExitOutcomes(
         TableOf({closed("EURUSD", open, stop, target, close, profit)}), QLatin1Char('.'));
     QVERIFY(!r.error);
     QCOMPARE(onlyColumn(r), column);
@@ -139,10 +139,10 @@ void TestExitOutcomes::pendingOrders()
     sellStop.type = "SELLSTOP";
     Order noBlank = closed("EURUSD", "1.2000", "1.1950", "1.2100", "1.2000", "0");
     noBlank.type = "BUYSTOP"; // without the blank it is a closed trade
-    const OutcomesResult r =
-        CalculateOutcomes(TableOf({closed("EURUSD", "1.2000", "1.1950", "1.2100", "1.1950", "-50"),
-                                   buyStop, sellStop, noBlank}),
-                          QLatin1Char('.'));
+    const OutcomesResult r = CalculateExitOutcomes(
+        TableOf({closed("EURUSD", "1.2000", "1.1950", "1.2100", "1.1950", "-50"), buyStop, sellStop,
+                 noBlank}),
+        QLatin1Char('.'));
     QVERIFY(!r.error);
     QCOMPARE(r.outcomesGrid[1], (QStringList{"EURUSD", "1", "0", "1", "0", "2", "0", "4"}));
     // The pending rows leave the pair's previous result alone: loss then zero is group 2.
@@ -151,7 +151,7 @@ void TestExitOutcomes::pendingOrders()
 
 void TestExitOutcomes::groupsPerPairAndTotal()
 {
-    const OutcomesResult r = CalculateOutcomes(
+    const OutcomesResult r = CalculateExitOutcomes(
         TableOf({Trade("A", "10"), Trade("A", "-5"), Trade("A", "0")}), QLatin1Char('.'));
     QVERIFY(!r.error);
     QCOMPARE(r.groupsGrid[1], (QStringList{"A", "0", "1", "0", "1"}));
@@ -160,7 +160,7 @@ void TestExitOutcomes::groupsPerPairAndTotal()
 
 void TestExitOutcomes::interleavedPairs()
 {
-    const OutcomesResult r = CalculateOutcomes(
+    const OutcomesResult r = CalculateExitOutcomes(
         TableOf({Trade("A", "1"), Trade("B", "-1"), Trade("A", "1")}), QLatin1Char('.'));
     QVERIFY(!r.error);
     QCOMPARE(r.groupsGrid[1], (QStringList{"A", "1", "0", "0", "0"}));
@@ -171,19 +171,19 @@ void TestExitOutcomes::interleavedPairs()
 void TestExitOutcomes::previousResultMayBeAnyValue()
 {
     // A first result of exactly -1.123456 is still a previous result.
-    const OutcomesResult r =
-        CalculateOutcomes(TableOf({Trade("A", "-1.123456"), Trade("A", "-2")}), QLatin1Char('.'));
+    const OutcomesResult r = CalculateExitOutcomes(
+        TableOf({Trade("A", "-1.123456"), Trade("A", "-2")}), QLatin1Char('.'));
     QCOMPARE(r.groupsGrid[1], (QStringList{"A", "0", "0", "1", "0"}));
 }
 
 void TestExitOutcomes::shading()
 {
     const OutcomesResult r =
-        CalculateOutcomes(TableOf({closed("A", "1.2000", "1.1950", "1.2100", "1.1950", "-50"),
-                                   closed("A", "1.2000", "1.1950", "1.2100", "1.1950", "-50"),
-                                   closed("B", "1.2000", "1.1950", "1.2100", "1.1950", "-50"),
-                                   closed("B", "1.2000", "1.1950", "1.2100", "1.2100", "100")}),
-                          QLatin1Char('.'));
+        CalculateExitOutcomes(TableOf({closed("A", "1.2000", "1.1950", "1.2100", "1.1950", "-50"),
+                                       closed("A", "1.2000", "1.1950", "1.2100", "1.1950", "-50"),
+                                       closed("B", "1.2000", "1.1950", "1.2100", "1.1950", "-50"),
+                                       closed("B", "1.2000", "1.1950", "1.2100", "1.2100", "100")}),
+                              QLatin1Char('.'));
     QVERIFY(r.outcomesShades[1][1] == RedShade(230)); // largest of its column
     QVERIFY(r.outcomesShades[2][1] == RedShade(115)); // half of it
     QVERIFY(r.outcomesShades[1][2] == GreenShade(0)); // a count of 0 stays white
@@ -229,7 +229,7 @@ void TestExitOutcomes::errors()
     above.type = "SELLSTOP"; // a pending row is still read as the row above
     Order trade = closed("A", open, "0", "0", "1.2010", profit);
     trade.type = type;
-    const OutcomesResult r = CalculateOutcomes(TableOf({above, trade}), QLatin1Char('.'));
+    const OutcomesResult r = CalculateExitOutcomes(TableOf({above, trade}), QLatin1Char('.'));
     QVERIFY(r.error);
     QCOMPARE(r.error->row, row);
     QCOMPARE(r.error->column, column);
@@ -238,7 +238,7 @@ void TestExitOutcomes::errors()
     // Pending rows are otherwise never converted.
     Order pending = Trade("A", "not a number");
     pending.type = "BUYSTOP ";
-    QVERIFY(!CalculateOutcomes(TableOf({pending}), QLatin1Char('.')).error);
+    QVERIFY(!CalculateExitOutcomes(TableOf({pending}), QLatin1Char('.')).error);
 }
 
 QTEST_GUILESS_MAIN(TestExitOutcomes)

@@ -18,7 +18,7 @@ private Q_SLOTS:
 
 void TestPairResults::workedExample()
 {
-    const PairsResult r = CalculatePairs(
+    const PairsResult r = CalculatePairResults(
         TableOf({Trade("EURUSD", "10"), Trade("GBPUSD", "-5"), Trade("EURUSD", "-3")}),
         QLatin1Char('.'));
     QVERIFY(!r.error);
@@ -36,7 +36,7 @@ void TestPairResults::workedExample()
 
 void TestPairResults::shadingOfProfitColumn()
 {
-    const PairsResult r = CalculatePairs(
+    const PairsResult r = CalculatePairResults(
         TableOf({Trade("EURUSD", "10"), Trade("GBPUSD", "-5"), Trade("EURUSD", "-3")}),
         QLatin1Char('.'));
     QVERIFY(r.shades[1][1] == (Shade{25, 255, 25})); // 7.00 against scale 7: k = 230
@@ -50,7 +50,7 @@ void TestPairResults::moreThanThirteenPairs()
     for (int i = 0; i < 15; ++i)
         orders.push_back(Trade(QStringLiteral("P%1").arg(i), QString::number(i + 1)));
     orders.push_back(Trade("P14", "1.5"));
-    const PairsResult r = CalculatePairs(TableOf(orders), QLatin1Char('.'));
+    const PairsResult r = CalculatePairResults(TableOf(orders), QLatin1Char('.'));
     QVERIFY(!r.error);
     QCOMPARE(r.grid.size(), size_t(16));
     QCOMPARE(r.curves.size(), size_t(13));
@@ -62,15 +62,15 @@ void TestPairResults::moreThanThirteenPairs()
 
 void TestPairResults::caseSensitiveSymbols()
 {
-    const PairsResult r =
-        CalculatePairs(TableOf({Trade("EURUSD", "1"), Trade("eurusd", "2")}), QLatin1Char('.'));
+    const PairsResult r = CalculatePairResults(
+        TableOf({Trade("EURUSD", "1"), Trade("eurusd", "2")}), QLatin1Char('.'));
     QCOMPARE(r.grid.size(), size_t(3));
     QCOMPARE(r.grid[2][0], QStringLiteral("eurusd"));
 }
 
 void TestPairResults::zeroSumNotShaded()
 {
-    const PairsResult r = CalculatePairs(
+    const PairsResult r = CalculatePairResults(
         TableOf({Trade("A", "5"), Trade("A", "-5"), Trade("B", "3")}), QLatin1Char('.'));
     QCOMPARE(r.grid[1][1], QStringLiteral("0.00"));
     QVERIFY(!r.shades[1][1]);
@@ -81,14 +81,14 @@ void TestPairResults::lossBeyondScaleGetsStrongestRed()
 {
     // Every pair lost: the scale is the smallest loss, larger losses are capped at k = 230.
     const PairsResult r =
-        CalculatePairs(TableOf({Trade("A", "-2"), Trade("B", "-10")}), QLatin1Char('.'));
+        CalculatePairResults(TableOf({Trade("A", "-2"), Trade("B", "-10")}), QLatin1Char('.'));
     QVERIFY(r.shades[1][1] == (Shade{255, 25, 25}));
     QVERIFY(r.shades[2][1] == (Shade{255, 25, 25}));
 }
 
 void TestPairResults::errorNamesRowAndColumn()
 {
-    const PairsResult r = CalculatePairs(
+    const PairsResult r = CalculatePairResults(
         TableOf({Trade("A", "1"), Trade("A", "1"), Trade("B", "x1")}), QLatin1Char('.'));
     QVERIFY(r.error);
     QCOMPARE(r.error->row, 3);

@@ -39,8 +39,8 @@ Order priced(const QString &type, const QString &open, const QString &stop, cons
 
 void TestRiskResults::buyExample()
 {
-    const RiskResult r =
-        CalculateRisk(TableOf({priced("BUY", "1.2000", "1.1950", "1.2100", "1.2100", "100")}), {});
+    const RiskResult r = CalculateRiskResults(
+        TableOf({priced("BUY", "1.2000", "1.1950", "1.2100", "1.2100", "100")}), {});
     QVERIFY(!r.error);
     QCOMPARE(r.riskRatio.size(), size_t(1));
     QVERIFY(qFuzzyCompare(r.riskRatio.values[0], 200.0));
@@ -93,7 +93,7 @@ void TestRiskResults::protection()
     QFETCH(QString, target);
     QFETCH(bool, isProtected);
     const RiskResult r =
-        CalculateRisk(TableOf({priced(type, "1.2000", stop, target, "1.2010", "10")}), {});
+        CalculateRiskResults(TableOf({priced(type, "1.2000", stop, target, "1.2010", "10")}), {});
     QVERIFY(!r.error);
     QCOMPARE(r.riskRatio.size(), size_t(isProtected ? 1 : 0));
     QCOMPARE(r.riskShare.size(), size_t(isProtected ? 1 : 0));
@@ -142,7 +142,7 @@ void TestRiskResults::shortfall()
     QFETCH(QString, profit);
     QFETCH(int, points);
     const RiskResult r =
-        CalculateRisk(TableOf({priced("BUY", open, "0", target, close, profit)}), {});
+        CalculateRiskResults(TableOf({priced("BUY", open, "0", target, close, profit)}), {});
     QVERIFY(!r.error);
     if (points < 0) {
         QCOMPARE(r.shortfall.size(), size_t(0));
@@ -155,10 +155,10 @@ void TestRiskResults::shortfall()
 
 void TestRiskResults::losingProtectedTradeStillMeasured()
 {
-    const RiskResult r =
-        CalculateRisk(TableOf({priced("BUY", "1.2000", "1.1950", "1.2100", "1.1950", "-50", "1"),
-                               priced("BUY", "1.2000", "1.1900", "1.2100", "1.2000", "0", "2")}),
-                      {});
+    const RiskResult r = CalculateRiskResults(
+        TableOf({priced("BUY", "1.2000", "1.1950", "1.2100", "1.1950", "-50", "1"),
+                 priced("BUY", "1.2000", "1.1900", "1.2100", "1.2000", "0", "2")}),
+        {});
     QVERIFY(!r.error);
     QCOMPARE(r.riskRatio.size(), size_t(2));
     QVERIFY(qFuzzyCompare(r.riskRatio.values[1], 100.0));
@@ -168,7 +168,7 @@ void TestRiskResults::losingProtectedTradeStillMeasured()
 
 void TestRiskResults::headerOnlyStatement()
 {
-    const RiskResult r = CalculateRisk(TableOf({}), {});
+    const RiskResult r = CalculateRiskResults(TableOf({}), {});
     QVERIFY(!r.error);
     QCOMPARE(r.grid.size(), size_t(1));
     QCOMPARE(r.riskRatio.size() + r.riskShare.size() + r.shortfall.size(), size_t(0));
@@ -205,9 +205,9 @@ void TestRiskResults::errors()
     RiskSettings settings;
     settings.initialBalance = balance;
     const RiskResult r =
-        CalculateRisk(TableOf({priced("SELL", "1.2000", "0", "0", "1.1990", "5"),
-                               priced("BUY", "1.2000", "1.1950", "1.2100", close, profit)}),
-                      settings);
+        CalculateRiskResults(TableOf({priced("SELL", "1.2000", "0", "0", "1.1990", "5"),
+                                      priced("BUY", "1.2000", "1.1950", "1.2100", close, profit)}),
+                             settings);
     QVERIFY(r.error);
     QCOMPARE(r.error->row, row);
     QCOMPARE(r.error->column, column);
@@ -226,11 +226,12 @@ void TestRiskResults::statementStartingBalance()
     RiskSettings statement;
     statement.initialBalance = "not read";
     statement.startingBalance = 5000;
-    const RiskResult a = CalculateRisk(table, typed), b = CalculateRisk(table, statement);
+    const RiskResult a = CalculateRiskResults(table, typed),
+                     b = CalculateRiskResults(table, statement);
     QVERIFY(!a.error && !b.error);
     QCOMPARE(b.riskShare.values, a.riskShare.values);
     statement.startingBalance = 2500;
-    const RiskResult c = CalculateRisk(table, statement);
+    const RiskResult c = CalculateRiskResults(table, statement);
     QVERIFY(!c.error);
     QVERIFY(c.riskShare.values.front() >
             1.9 * a.riskShare.values.front()); // about half the money at stake

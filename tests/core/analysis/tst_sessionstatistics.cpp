@@ -66,7 +66,7 @@ void TestSessionStatistics::totalsAndSessions()
     c.openTime = "02:00:00"; // Asian
     Order d = Trade("GBPUSD", "-1.5");
     d.openTime = "16:00:00"; // hour 15:00: European-American
-    const StatisticsResult r = CalculateStatistics(TableOf({a, b, c, d}), {});
+    const StatisticsResult r = CalculateSessionStatistics(TableOf({a, b, c, d}), {});
     QVERIFY(!r.error);
     QCOMPARE(r.winCount, QStringLiteral("2"));
     QCOMPARE(r.winSum, QStringLiteral("15.25"));
@@ -90,7 +90,7 @@ void TestSessionStatistics::totalsAndSessions()
 void TestSessionStatistics::zeroProfitCountsAsWinning()
 {
     const StatisticsResult r =
-        CalculateStatistics(TableOf({Trade("A", "10"), Trade("A", "0")}), {});
+        CalculateSessionStatistics(TableOf({Trade("A", "10"), Trade("A", "0")}), {});
     QVERIFY(!r.error);
     const SessionTexts &s = r.sessionTexts[2];
     QCOMPARE(s.winning, QStringLiteral("2"));
@@ -102,7 +102,7 @@ void TestSessionStatistics::zeroCountAveragesAreZero()
 {
     // One losing trade and no winner: the overall averages of an empty side read 0.00.
     Order loss = Trade("EURUSD", "-50.00");
-    const StatisticsResult r = CalculateStatistics(TableOf({loss}), {});
+    const StatisticsResult r = CalculateSessionStatistics(TableOf({loss}), {});
     QVERIFY(!r.error);
     QCOMPARE(r.winCount, QStringLiteral("0"));
     QCOMPARE(r.winSum, QStringLiteral("0.00"));
@@ -111,7 +111,7 @@ void TestSessionStatistics::zeroCountAveragesAreZero()
     QCOMPARE(r.net, QStringLiteral("-50.00"));
     QCOMPARE(r.equity.values, (std::vector<double>{1950.0}));
 
-    const StatisticsResult empty = CalculateStatistics(TableOf({}), {});
+    const StatisticsResult empty = CalculateSessionStatistics(TableOf({}), {});
     QVERIFY(!empty.error);
     QCOMPARE(empty.lossAverage, QStringLiteral("0.00"));
     QCOMPARE(empty.net, QStringLiteral("0.00"));
@@ -128,7 +128,7 @@ void TestSessionStatistics::profitFactorTexts()
     Order americanWin = Trade("A", "5");
     americanWin.openTime = "18:00:00";
     const StatisticsResult r =
-        CalculateStatistics(TableOf({win, loss, asianLoss, americanWin}), {});
+        CalculateSessionStatistics(TableOf({win, loss, asianLoss, americanWin}), {});
     QVERIFY(!r.error);
     QCOMPARE(r.sessionTexts[2].profitFactor, QStringLiteral("1.50"));
     QCOMPARE(r.sessionTexts[0].profitFactor, QStringLiteral("0.00")); // losses, no wins
@@ -140,7 +140,7 @@ void TestSessionStatistics::equityCurve()
 {
     StatisticsSettings settings;
     settings.initialBalance = "1000";
-    const StatisticsResult r = CalculateStatistics(
+    const StatisticsResult r = CalculateSessionStatistics(
         TableOf({Trade("A", "10", "1001"), Trade("B", "-4", "1002"), Trade("A", "2.5", "1001")}),
         settings);
     QVERIFY(!r.error);
@@ -155,7 +155,7 @@ void TestSessionStatistics::statementStartingBalance()
     settings.initialBalance = "not read";
     settings.startingBalance = 2484.53;
     const StatisticsResult r =
-        CalculateStatistics(TableOf({Trade("A", "10"), Trade("B", "-4")}), settings);
+        CalculateSessionStatistics(TableOf({Trade("A", "10"), Trade("B", "-4")}), settings);
     QVERIFY(!r.error);
     QCOMPARE(r.equity.values, (std::vector<double>{2494.53, 2490.53}));
 }
@@ -210,7 +210,8 @@ void TestSessionStatistics::errors()
     StatisticsSettings settings;
     settings.initialBalance = balance;
     settings.serverOffset = offset;
-    const StatisticsResult r = CalculateStatistics(TableOf({Trade("A", "1"), bad}), settings);
+    const StatisticsResult r =
+        CalculateSessionStatistics(TableOf({Trade("A", "1"), bad}), settings);
     QVERIFY(r.error);
     QCOMPARE(r.error->row, row);
     QCOMPARE(r.error->column, column);
@@ -225,7 +226,7 @@ void TestSessionStatistics::doublePrecisionKeepsCents()
 {
     // 100,000 trades of 0.01: single precision drifts by dollars, double stays exact to the cent.
     std::vector<Order> orders(100000, Trade("EURUSD", "0.01"));
-    const StatisticsResult r = CalculateStatistics(TableOf(orders), {});
+    const StatisticsResult r = CalculateSessionStatistics(TableOf(orders), {});
     QVERIFY(!r.error);
     QCOMPARE(r.winSum, QStringLiteral("1000.00"));
     QCOMPARE(r.net, QStringLiteral("1000.00"));
@@ -236,7 +237,7 @@ void TestSessionStatistics::commaLocale()
     StatisticsSettings settings;
     settings.decimalSeparator = QLatin1Char(',');
     const StatisticsResult r =
-        CalculateStatistics(TableOf({Trade("A", "1,5"), Trade("A", "2.25")}), settings);
+        CalculateSessionStatistics(TableOf({Trade("A", "1,5"), Trade("A", "2.25")}), settings);
     QVERIFY(!r.error);
     QCOMPARE(r.winSum, QStringLiteral("3,75"));
 }

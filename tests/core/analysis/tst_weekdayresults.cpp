@@ -29,7 +29,7 @@ Order on(const QString &date, const QString &symbol, const QString &profit)
 
 void TestWeekdayResults::mondayWednesdayExample()
 {
-    const WeekdaysResult r = CalculateWeekdays(
+    const WeekdaysResult r = CalculateWeekdayResults(
         TableOf({on("2010.05.24", "EURUSD", "10"), on("2010.05.24", "EURUSD", "-4"),
                  on("2010.05.26", "GBPUSD", "6")}),
         QLatin1Char('.'));
@@ -49,7 +49,7 @@ void TestWeekdayResults::mondayWednesdayExample()
 
 void TestWeekdayResults::weekendTradesAppearNowhere()
 {
-    const WeekdaysResult r = CalculateWeekdays(
+    const WeekdaysResult r = CalculateWeekdayResults(
         TableOf({on("2010.05.22", "EURUSD", "10"), on("2010.05.23", "EURUSD", "-3")}),
         QLatin1Char('.'));
     QVERIFY(!r.error);
@@ -77,7 +77,7 @@ void TestWeekdayResults::scalesBeyondThirtyTwoBits()
     QFETCH(long long, lossScale);
     QFETCH(bool, green);
     const WeekdaysResult r =
-        CalculateWeekdays(TableOf({on("2010.05.24", "USDJPY", profit)}), QLatin1Char('.'));
+        CalculateWeekdayResults(TableOf({on("2010.05.24", "USDJPY", profit)}), QLatin1Char('.'));
     QVERIFY(!r.error);
     QCOMPARE(r.profitScale, profitScale);
     QCOMPARE(r.lossScale, lossScale);
@@ -87,11 +87,11 @@ void TestWeekdayResults::scalesBeyondThirtyTwoBits()
 void TestWeekdayResults::shadingWhenLargestValueIsBetweenMinusTwoAndMinusOne()
 {
     // Largest value -1.5: the profit scale is 0, yet the negative cells are still shaded.
-    const WeekdaysResult r =
-        CalculateWeekdays(TableOf({on("2010.05.24", "A", "-1.5"), on("2010.05.25", "A", "-1.5"),
-                                   on("2010.05.26", "A", "-1.5"), on("2010.05.27", "A", "-1.5"),
-                                   on("2010.05.28", "A", "-9")}),
-                          QLatin1Char('.'));
+    const WeekdaysResult r = CalculateWeekdayResults(
+        TableOf({on("2010.05.24", "A", "-1.5"), on("2010.05.25", "A", "-1.5"),
+                 on("2010.05.26", "A", "-1.5"), on("2010.05.27", "A", "-1.5"),
+                 on("2010.05.28", "A", "-9")}),
+        QLatin1Char('.'));
     QCOMPARE(r.profitScale, 0LL);
     QCOMPARE(r.lossScale, -10LL);
     QVERIFY(r.shades[1][1] == RedShade(34)); // trunc(1.5 / 10 * 230)
@@ -100,7 +100,7 @@ void TestWeekdayResults::shadingWhenLargestValueIsBetweenMinusTwoAndMinusOne()
 
 void TestWeekdayResults::emptyStatement()
 {
-    const WeekdaysResult r = CalculateWeekdays(TableOf({}), QLatin1Char('.'));
+    const WeekdaysResult r = CalculateWeekdayResults(TableOf({}), QLatin1Char('.'));
     QVERIFY(!r.error);
     QCOMPARE(r.grid.size(), size_t(1));
     QCOMPARE(r.profitScale, 1LL);
@@ -112,7 +112,7 @@ void TestWeekdayResults::manyPairsAllListed()
     std::vector<Order> orders;
     for (int i = 0; i < 60; ++i)
         orders.push_back(on("2010.05.24", QStringLiteral("S%1").arg(i), QString::number(i)));
-    const WeekdaysResult r = CalculateWeekdays(TableOf(orders), QLatin1Char('.'));
+    const WeekdaysResult r = CalculateWeekdayResults(TableOf(orders), QLatin1Char('.'));
     QCOMPARE(r.grid.size(), size_t(61));
     QCOMPARE(r.grid[60][1], QStringLiteral("59.00"));
 }
@@ -138,7 +138,7 @@ void TestWeekdayResults::errors()
     QFETCH(QString, date);
     QFETCH(QString, profit);
     QFETCH(QString, column);
-    const WeekdaysResult r = CalculateWeekdays(
+    const WeekdaysResult r = CalculateWeekdayResults(
         TableOf({on("2010.05.24", "A", "1"), on(date, "A", profit)}), QLatin1Char('.'));
     QVERIFY(r.error);
     QCOMPARE(r.error->row, 2);

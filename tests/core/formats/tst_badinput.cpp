@@ -172,6 +172,8 @@ void TestBadInput::statementFiles()
     QFETCH(int, column);
     QFETCH(QString, text);
     const ImportResult result = ImportStatement(WriteTempFile(m_dir, bytes));
+    // Refused for its content, or read: the batch report skips the first and reads the second.
+    QCOMPARE(result.notStatement, !error.isEmpty());
     if (!error.isEmpty()) {
         QVERIFY(!result.table);
         QVERIFY2(result.error.contains(error), qPrintable(result.error));
@@ -183,7 +185,8 @@ void TestBadInput::statementFiles()
     QCOMPARE(result.table->rowCount(), rows);
     QCOMPARE(result.table->cell(row, column), text);
     // Every analysis gets a result or an error naming a cell, never a crash.
-    const StatisticsResult statistics = CalculateStatistics(*result.table, StatisticsSettings());
+    const StatisticsResult statistics =
+        CalculateSessionStatistics(*result.table, StatisticsSettings());
     if (statistics.error)
         QVERIFY(statistics.error->row >= 0);
 }
@@ -222,7 +225,8 @@ void TestBadInput::hundredMegabyteLine()
     QCOMPARE(result.table->rowCount(), 2);
     QCOMPARE(result.table->cellUtf8(1, Column::Ticket).size(), size_t(length));
     QCOMPARE(result.table->cell(1, 1), QStringLiteral("tail"));
-    const StatisticsResult statistics = CalculateStatistics(*result.table, StatisticsSettings());
+    const StatisticsResult statistics =
+        CalculateSessionStatistics(*result.table, StatisticsSettings());
     QVERIFY(statistics.error);
     QCOMPARE(statistics.error->row, 1);
 }
@@ -230,19 +234,21 @@ void TestBadInput::hundredMegabyteLine()
 void TestBadInput::notAFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("error"); // a fragment of the message
+    QTest::addColumn<QString>("error");     // a fragment of the message
+    QTest::addColumn<bool>("notStatement"); // refused for what it is, not for failing to be read
     QTest::newRow("a directory") << "directory"
-                                 << "папка";
+                                 << "папка" << true;
     QTest::newRow("a FIFO") << "fifo"
-                            << "не обычный файл";
-    QTest::newRow("an unreadable file") << "unreadable" << QString();
-    QTest::newRow("a missing file") << "missing" << QString();
+                            << "не обычный файл" << true;
+    QTest::newRow("an unreadable file") << "unreadable" << QString() << false;
+    QTest::newRow("a missing file") << "missing" << QString() << false;
 }
 
 void TestBadInput::notAFile()
 {
     QFETCH(QString, kind);
     QFETCH(QString, error);
+    QFETCH(bool, notStatement);
     QString path = m_dir.filePath(kind);
     if (kind == QLatin1String("directory")) {
         QVERIFY(QDir(m_dir.path()).mkpath(kind));
@@ -260,6 +266,7 @@ void TestBadInput::notAFile()
     QVERIFY2(finished, "the import waited for a writer");
     QVERIFY(!result.table);
     QVERIFY(!result.error.isEmpty());
+    QCOMPARE(result.notStatement, notStatement);
     if (!error.isEmpty())
         QVERIFY2(result.error.contains(error), qPrintable(result.error));
 
@@ -320,6 +327,7 @@ void TestBadInput::tooLargeForMemory()
     QVERIFY2(result.error.contains(QStringLiteral("слишком велик")) &&
                  result.error.contains(refusal),
              qPrintable(result.error));
+    QVERIFY(!result.notStatement); // a statement, too large to read here
     options.availableMemory = need;
     result = ImportStatement(path, options);
     QVERIFY2(result.table, qPrintable(result.error));
@@ -406,7 +414,7 @@ void TestBadInput::profitNumbers()
     QFETCH(QString, profit);
     QFETCH(QString, net);
     const StatisticsResult result =
-        CalculateStatistics(oneOrder(Column::Profit, profit), StatisticsSettings());
+        CalculateSessionStatistics(oneOrder(Column::Profit, profit), StatisticsSettings());
     if (net.isEmpty()) {
         QVERIFY(result.error);
         QCOMPARE(result.error->row, 1);
@@ -433,7 +441,8 @@ void TestBadInput::sumsPastTheLargestDouble()
     bytes.append(all.constData(), size_t(all.size()));
     const ImportResult imported = ImportStatementBytes(std::move(bytes));
     QVERIFY(imported.table);
-    const StatisticsResult result = CalculateStatistics(*imported.table, StatisticsSettings());
+    const StatisticsResult result =
+        CalculateSessionStatistics(*imported.table, StatisticsSettings());
     QVERIFY2(!result.error, qPrintable(described(result.error)));
     QCOMPARE(result.winSum, QStringLiteral("INF"));
     QCOMPARE(result.winAverage, QStringLiteral("INF"));
@@ -463,8 +472,8 @@ void TestBadInput::datesAndTimes()
     const StatementTable table = oneOrder(Column(column), text);
     const bool isDate = column == int(Column::OpenDate) || column == int(Column::CloseDate);
     const std::optional<CellError> analysisError =
-        isDate ? CalculateWeekdays(table, QLatin1Char('.')).error
-               : CalculateStatistics(table, StatisticsSettings()).error;
+        isDate ? CalculateWeekdayResults(table, QLatin1Char('.')).error
+               : CalculateSessionStatistics(table, StatisticsSettings()).error;
     if (analysisTakesIt) {
         QVERIFY2(!analysisError, qPrintable(described(analysisError)));
     } else {

@@ -449,7 +449,10 @@ void TestHtmlStatement::notAnAccountStatement()
     QFETCH(bool, html);
     const ImportResult result = ImportStatement(WriteTempFile(m_dir, bytes));
     QCOMPARE(result.format, html ? StatementFormat::Html : StatementFormat::Semicolon);
+    QCOMPARE(StatementFormatName(result.format),
+             html ? QStringLiteral("html") : QStringLiteral("semicolon"));
     QCOMPARE(bool(result.table), !html);
+    QCOMPARE(result.notStatement, html);
     if (html)
         QVERIFY2(result.error.contains(QLatin1String("Closed Transactions")),
                  qPrintable(result.error));

@@ -87,7 +87,7 @@ void TestHistoryReader::fieldOrderOfEachFormat()
     const std::vector<HistoryBar> bars = {{utc(2010, 5, 12, 10), 1.5, 1.25, 1.75, 1.125},
                                           {utc(2010, 5, 12, 11), 2.5, 2.75, 2.25, 2.625}};
     const QString path = m_dir.filePath(QStringLiteral("order%1.hst").arg(version));
-    QVERIFY(writeFile(path, historyBytes(version, bars)));
+    QVERIFY(WriteFile(path, historyBytes(version, bars)));
     HistoryReader reader;
     QVERIFY(reader.open(path));
     QCOMPARE(reader.barCount(), 2);
@@ -129,7 +129,7 @@ void TestHistoryReader::fileSizes()
     QByteArray bytes = historyBytes(version, risingBars(utc(2010, 1, 4), bars, 60));
     bytes.chop(cut);
     const QString path = m_dir.filePath(QStringLiteral("size%1.hst").arg(QTest::currentDataTag()));
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(WriteFile(path, bytes));
     HistoryReader reader;
     QVERIFY(reader.open(path));
     QVERIFY(reader.errorMessage().isEmpty());
@@ -143,7 +143,7 @@ void TestHistoryReader::fileSizes()
 void TestHistoryReader::unknownVersionNamesIt()
 {
     const QString path = m_dir.filePath(QStringLiteral("v402.hst"));
-    QVERIFY(writeFile(path, historyBytes(402, risingBars(utc(2010, 1, 4), 2, 60))));
+    QVERIFY(WriteFile(path, historyBytes(402, risingBars(utc(2010, 1, 4), 2, 60))));
     HistoryReader reader;
     QVERIFY(!reader.open(path));
     QVERIFY2(reader.errorMessage().contains(QStringLiteral("402")),
@@ -177,7 +177,7 @@ void TestHistoryReader::lowerBound()
     QFETCH(qint64, expected);
     for (const int version : {400, 401}) {
         const QString path = m_dir.filePath(QStringLiteral("bound%1.hst").arg(version));
-        QVERIFY(writeFile(path, historyBytes(version, risingBars(utc(2010, 1, 4), 100, 60))));
+        QVERIFY(WriteFile(path, historyBytes(version, risingBars(utc(2010, 1, 4), 100, 60))));
         HistoryReader reader;
         QVERIFY(reader.open(path));
         QCOMPARE(reader.lowerBound(time), expected);
@@ -191,7 +191,7 @@ void TestHistoryReader::lowerBoundOnUnorderedBarsStaysInRange()
         bars[i].time =
             utc(2010, 1, 4) + qint64((i * 37) % 64) * 3600 - (i % 5 == 0 ? 10 * 86400 : 0);
     const QString path = m_dir.filePath(QStringLiteral("scrambled.hst"));
-    QVERIFY(writeFile(path, historyBytes(401, bars)));
+    QVERIFY(WriteFile(path, historyBytes(401, bars)));
     HistoryReader reader;
     QVERIFY(reader.open(path));
     for (qint64 t = utc(2009, 12, 20); t < utc(2010, 1, 8); t += 1800) {
@@ -271,6 +271,9 @@ void TestHistoryReader::tradeDate_data()
     QTest::newRow("letters") << "2010.May.1" << qint64(-1);
     QTest::newRow("trailing blank") << "2010.05.12 " << qint64(-1);
     QTest::newRow("empty") << "" << qint64(-1);
+    QTest::newRow("separators of several bytes")
+        << QStringLiteral("2010\u300205\u300212") << DaysFromCivil(2010, 5, 12);
+    QTest::newRow("a digit of several bytes") << QStringLiteral("2010.05.1\u0663") << qint64(-1);
 }
 
 void TestHistoryReader::tradeDate()
@@ -279,6 +282,10 @@ void TestHistoryReader::tradeDate()
     QFETCH(qint64, day);
     const std::optional<qint64> parsed = ParseTradeDate(text);
     QCOMPARE(parsed.value_or(-1), day);
+    // The same rule on the cell's UTF-8 bytes.
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(ParseTradeDate(std::string_view(utf8.constData(), size_t(utf8.size()))).value_or(-1),
+             day);
 }
 
 void TestHistoryReader::tradeTime_data()
@@ -295,6 +302,8 @@ void TestHistoryReader::tradeTime_data()
     QTest::newRow("one-digit hour") << "9:23:05" << -1;
     QTest::newRow("sign") << "-1:23:05" << -1;
     QTest::newRow("empty") << "" << -1;
+    QTest::newRow("separators of several bytes") << QStringLiteral("10\uff1a23\uff1a05") << 37385;
+    QTest::newRow("nine bytes") << "10:23:05 " << -1;
 }
 
 void TestHistoryReader::tradeTime()
@@ -302,6 +311,9 @@ void TestHistoryReader::tradeTime()
     QFETCH(QString, text);
     QFETCH(int, seconds);
     QCOMPARE(ParseTradeTime(text).value_or(-1), seconds);
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(ParseTradeTime(std::string_view(utf8.constData(), size_t(utf8.size()))).value_or(-1),
+             seconds);
 }
 
 void TestHistoryReader::timeframes_data()

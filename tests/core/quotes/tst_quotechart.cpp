@@ -84,11 +84,11 @@ void TestQuoteChart::initTestCase()
     m_h1 = m_dir.filePath(QStringLiteral("h1"));
     m_ends = m_dir.filePath(QStringLiteral("ends"));
     QVERIFY(QDir().mkpath(m_h1) && QDir().mkpath(m_ends));
-    QVERIFY(writeFile(m_h1 + QStringLiteral("/EURUSD60.hst"),
+    QVERIFY(WriteFile(m_h1 + QStringLiteral("/EURUSD60.hst"),
                       historyBytes(401, risingBars(utc(2010, 5, 8), 54 * 24, 60))));
-    QVERIFY(writeFile(m_h1 + QStringLiteral("/EURUSD1440.hst"),
+    QVERIFY(WriteFile(m_h1 + QStringLiteral("/EURUSD1440.hst"),
                       historyBytes(400, risingBars(utc(2010, 1, 1), 200, 1440))));
-    QVERIFY(writeFile(m_ends + QStringLiteral("/EURUSD60.hst"),
+    QVERIFY(WriteFile(m_ends + QStringLiteral("/EURUSD60.hst"),
                       historyBytes(401, risingBars(utc(2010, 12, 25), 15 * 24, 60))));
 }
 
@@ -282,7 +282,7 @@ void TestQuoteChart::candleColours()
         bars.push_back({utc(2010, 5, 12, i), opens[i], 3.0, 0.1, closes[i]});
     const QString folder = m_dir.filePath(QStringLiteral("colours"));
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(writeFile(folder + QStringLiteral("/EURUSD60.hst"), historyBytes(401, bars)));
+    QVERIFY(WriteFile(folder + QStringLiteral("/EURUSD60.hst"), historyBytes(401, bars)));
     TradeTexts t;
     t.closeDate = QStringLiteral("2010.06.01");
     const QuoteChart chart = DrawTrade(tradeOf(t), settingsFor(folder));
@@ -435,7 +435,7 @@ void TestQuoteChart::historyFileErrors()
 
     const QString folder = m_dir.filePath(QStringLiteral("v500"));
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(writeFile(folder + QStringLiteral("/EURUSD60.hst"),
+    QVERIFY(WriteFile(folder + QStringLiteral("/EURUSD60.hst"),
                       historyBytes(500, risingBars(utc(2010, 5, 12), 3, 60))));
     chart = DrawTrade(tradeOf({}), settingsFor(folder));
     QVERIFY(chart.error);
@@ -448,7 +448,7 @@ void TestQuoteChart::shortFileDrawsNothing()
 {
     const QString folder = m_dir.filePath(QStringLiteral("short"));
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(writeFile(folder + QStringLiteral("/EURUSD60.hst"), QByteArray(100, '\1')));
+    QVERIFY(WriteFile(folder + QStringLiteral("/EURUSD60.hst"), QByteArray(100, '\1')));
     const QuoteChart chart = DrawTrade(tradeOf({}), settingsFor(folder));
     QVERIFY(!chart.error);
     QCOMPARE(chart.title, QStringLiteral("EURUSD Н1"));
@@ -469,7 +469,7 @@ void TestQuoteChart::unorderedBarsEndTheDrawing()
     }
     const QString folder = m_dir.filePath(QStringLiteral("jumbled"));
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(writeFile(folder + QStringLiteral("/EURUSD60.hst"), historyBytes(401, bars)));
+    QVERIFY(WriteFile(folder + QStringLiteral("/EURUSD60.hst"), historyBytes(401, bars)));
     for (const int limit : {-1, 0, 30, 300, 100000}) {
         const QuoteChart chart = DrawTrade(tradeOf({}), settingsFor(folder, 4, limit));
         QVERIFY(!chart.error);

@@ -1,18 +1,24 @@
 // The explorable chart view: wheel and rubber-band zoom, pan, reset, pointer text, point picking.
 #include "charts/axislabels.h"
 #include "charts/chartfactory.h"
+#include "charts/dateaxislabels.h"
 #include "charts/explorablechartview.h"
 #include "charts/seriespoints.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QComboBox>
+#include <QDateTime>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 
 class TestExplorableChartView : public QObject {
@@ -31,6 +37,14 @@ private Q_SLOTS:
     void pointerFindsPointsLeftOutOfTheDrawing();
     void zoomRedrawsLongCurveFromFullData();
     void pointerShowsPointText();
+    void axesFitTheirData();
+    void timeAxisPlacesPointsAtTheirTimes();
+    void timeAxisIsKeptForNewData();
+    void denseCurveDrawsAsDots();
+    void emptyChartShowsItsHint();
+    void dateLabels_data();
+    void dateLabels();
+    void curveAtGivenXs();
 
 private:
     /// A chart of m_values (point i at x = i), shown at 600 x 300 with its axes fitted.
@@ -347,6 +361,214 @@ void TestExplorableChartView::pointerShowsPointText()
     QTest::mouseMove(viewport(), pixelOf(7, 50) + QPoint(0, 0));
     QCOMPARE(m_view->textAt(pixelOf(7, 50)), QString());
     QTRY_VERIFY(QToolTip::text().isEmpty());
+}
+
+void TestExplorableChartView::axesFitTheirData()
+{
+    // 2,100 points run edge to edge, not to 4,000; the values keep a little room.
+    std::vector<double> values;
+    for (int i = 0; i < 2100; ++i)
+        values.push_back(1000 + (i % 50));
+    showCurve(values);
+    m_view->showCurves();
+    QCOMPARE(axis(Qt::Horizontal)->min(), 0.0);
+    QCOMPARE(axis(Qt::Horizontal)->max(), 2099.0);
+    QVERIFY(axis(Qt::Vertical)->min() < 1000 && axis(Qt::Vertical)->min() > 995);
+    QVERIFY(axis(Qt::Vertical)->max() > 1049 && axis(Qt::Vertical)->max() < 1054);
+}
+
+void TestExplorableChartView::timeAxisPlacesPointsAtTheirTimes()
+{
+    // Four trades in table order; the second closed first, the fourth's time is unknown.
+    const qint64 day = 86400 * 1000;
+    const qint64 start = QDateTime(QDate(2021, 3, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    const std::vector<std::optional<qint64>> times = {start + 2 * day, start, start + 5 * day,
+                                                      std::nullopt};
+    m_view->setCurveTimes(0, [&times](int i) { return times[size_t(i)]; });
+    showCurve({10, 20, 30, 40});
+    m_view->showCurves();
+    auto *toggle = m_view->findChild<QComboBox *>(QStringLiteral("xAxisSwitch"));
+    QVERIFY(toggle && toggle->isVisible());
+    QCOMPARE(toggle->currentIndex(), 0);
+    QVERIFY(!m_view->dateLabels()->isShown());
+    QSignalSpy switched(m_view.get(), &ExplorableChartView::xAxisChanged);
+
+    toggle->activated(1);
+    QCOMPARE(m_view->xAxis(), ExplorableChartView::XAxis::Time);
+    QCOMPARE(switched.size(), 1);
+    QVERIFY(m_view->dateLabels()->isShown());
+    // In time order; the unknown time takes the time of the point before it.
+    QCOMPARE(m_series->points(), (QList<QPointF>{{double(start), 20},
+                                                 {double(start + 2 * day), 10},
+                                                 {double(start + 5 * day), 30},
+                                                 {double(start + 5 * day), 40}}));
+    QCOMPARE(axis(Qt::Horizontal)->min(), double(start));
+    QCOMPARE(axis(Qt::Horizontal)->max(), double(start + 5 * day));
+    QCOMPARE(m_view->curveX(0, 0), double(start + 2 * day));
+    // The pointer and a click name the trade's own point.
+    const QPoint pixel = pixelOf(double(start), 20);
+    QCOMPARE(m_view->textAt(pixel), QStringLiteral("point 1: 20"));
+    QSignalSpy selected(m_view.get(), &ExplorableChartView::pointSelected);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, pixel);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().at(1).toInt(), 1);
+    const QStringList labels = m_view->dateLabels()->axis()->categoriesLabels();
+    QVERIFY(labels.contains(QStringLiteral("02.03.21")));
+
+    toggle->activated(0);
+    QCOMPARE(m_series->points(), (QList<QPointF>{{0, 10}, {1, 20}, {2, 30}, {3, 40}}));
+    QCOMPARE(axis(Qt::Horizontal)->max(), 3.0);
+    QVERIFY(!m_view->dateLabels()->isShown());
+    QVERIFY(axis(Qt::Horizontal)->labelsVisible());
+}
+
+void TestExplorableChartView::timeAxisIsKeptForNewData()
+{
+    // The choice belongs to the chart: a new calculation is drawn on the same axis.
+    const qint64 start = QDateTime(QDate(2021, 3, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    m_view->setCurveTimes(0, [start](int i) { return start + qint64(i) * 3600 * 1000; });
+    showCurve({1, 2, 3});
+    m_view->setXAxis(ExplorableChartView::XAxis::Time);
+    m_values = {5, 6, 7, 8, 9};
+    m_view->showCurves();
+    QCOMPARE(m_view->xAxis(), ExplorableChartView::XAxis::Time);
+    QCOMPARE(m_series->count(), 5);
+    QCOMPARE(m_series->at(4).x(), double(start + 4 * 3600 * 1000));
+    QCOMPARE(m_view->findChild<QComboBox *>(QStringLiteral("xAxisSwitch"))->currentIndex(), 1);
+}
+
+void TestExplorableChartView::denseCurveDrawsAsDots()
+{
+    // 120,000 values of a per-trade measure: zoomed out they are dots (thinned), not a line
+    // that fills the plot; zoomed in to a few dozen the line is back.
+    m_view->setDenseAsDots(0);
+    std::vector<double> values;
+    for (int i = 0; i < 120000; ++i)
+        values.push_back((i * 7919) % 101);
+    showCurve(values);
+    m_view->showCurves();
+    QScatterSeries *dots = m_view->dotsOf(0);
+    QVERIFY(dots);
+    QCOMPARE(m_series->count(), 0);
+    QVERIFY(dots->count() > 1000 && dots->count() <= int(kMaxDrawnPoints));
+    QCOMPARE(dots->color(), m_series->color());
+    m_view->zoomAt(pixelOf(60000, 50), 3000, Qt::Horizontal);
+    QVERIFY(axis(Qt::Horizontal)->max() - axis(Qt::Horizontal)->min() < 41);
+    QCOMPARE(dots->count(), 0);
+    QVERIFY(m_series->count() > 30);
+    // A dot is picked like a point of the line.
+    m_view->resetView();
+    QVERIFY(dots->count() > 0);
+    Q_EMIT dots->clicked(dots->at(10));
+    QCOMPARE(m_view->selectedPoint().index, int(dots->at(10).x()));
+}
+
+void TestExplorableChartView::emptyChartShowsItsHint()
+{
+    QVERIFY(!m_view->showsEmptyText()); // no text: nothing to show
+    m_view->setEmptyText(QStringLiteral("Импортируйте выписку"));
+    QVERIFY(m_view->showsEmptyText());
+    showCurve({1, 2, 3});
+    QVERIFY(!m_view->showsEmptyText());
+    m_values.clear();
+    m_view->showCurves();
+    QVERIFY(m_view->showsEmptyText());
+    // The hint is drawn in the plot, and only there.
+    const QImage withHint = m_view->grab().toImage();
+    m_view->setEmptyText(QString());
+    const QImage without = m_view->grab().toImage();
+    const QRect plot =
+        m_view->mapFromScene(m_view->chart()->mapRectToScene(m_view->chart()->plotArea()))
+            .boundingRect();
+    QVERIFY(withHint != without);
+    QCOMPARE(withHint.copy(0, 0, withHint.width(), plot.top()),
+             without.copy(0, 0, without.width(), plot.top()));
+}
+
+void TestExplorableChartView::dateLabels_data()
+{
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<QStringList>("labels");
+    const auto at = [](int y, int m, int d, int h = 0, int min = 0) {
+        return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+    };
+    QTest::newRow("hours") << at(2021, 3, 1, 9, 10) << at(2021, 3, 1, 14, 0)
+                           << QStringList{"01.03.21 10:00", "01.03.21 11:00", "01.03.21 12:00",
+                                          "01.03.21 13:00", "01.03.21 14:00"};
+    QTest::newRow("days") << at(2021, 3, 1, 12) << at(2021, 3, 6)
+                          << QStringList{"02.03.21", "03.03.21", "04.03.21", "05.03.21",
+                                         "06.03.21"};
+    QTest::newRow("months") << at(2020, 11, 20) << at(2021, 4, 2)
+                            << QStringList{"12.2020", "01.2021", "02.2021", "03.2021", "04.2021"};
+    QTest::newRow("years") << at(2013, 12, 31) << at(2022, 6, 1)
+                           << QStringList{"2014", "2016", "2018", "2020", "2022"};
+}
+
+void TestExplorableChartView::dateLabels()
+{
+    // Round UTC moments, whatever the computer's zone.
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(QStringList, labels);
+    QStringList texts;
+    for (const auto &[text, at] : DateAxisLabels::Labels(double(from.toMSecsSinceEpoch()),
+                                                         double(to.toMSecsSinceEpoch()), 5))
+        texts.append(text);
+    QCOMPARE(texts, labels);
+}
+
+void TestExplorableChartView::curveAtGivenXs()
+{
+    // 10,000 points at uneven x (times, say): point i at 1000 + 3 i + (i % 3), the same rules as
+    // a curve at x = i, on the given x.
+    std::vector<double> xs, values(10000, 0.0);
+    for (int i = 0; i < 10000; ++i)
+        xs.push_back(1000.0 + 3 * i + i % 3);
+    values[5003] = 100;
+    values[5005] = 50;
+    std::unique_ptr<ExplorableChartView> view(CreateChartView(
+        nullptr, QStringLiteral("Timed"), {0, 0, 600, 300}, QStringLiteral("Timed")));
+    QLineSeries *series = AddLineSeries(view.get(), QStringLiteral("TimedSeries"));
+    view->addCurve(
+        series, [&values]() -> const std::vector<double> & { return values; },
+        [&values](int i) { return QStringLiteral("point %1: %2").arg(i).arg(values[size_t(i)]); },
+        [&xs]() -> const std::vector<double> & { return xs; });
+    SetSeriesPoints(series, xs, values);
+    FitAxes(view.get());
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QApplication::processEvents();
+    QVERIFY(series->count() <= int(kMaxDrawnPoints));
+    QCOMPARE(series->points().constFirst(), QPointF(1000, 0));
+    QCOMPARE(series->points().constLast().x(), xs.back());
+
+    const auto pixelOfPoint = [&](size_t i) {
+        const QPointF p = view->chart()->mapToPosition(QPointF(xs[i], values[i]), series);
+        return view->mapFromScene(view->chart()->mapToScene(p));
+    };
+    // A point left out of the drawing is still found, at its own x.
+    QCOMPARE(view->pointAt(pixelOfPoint(5005)).index, 5005);
+    QCOMPARE(view->textAt(pixelOfPoint(5005)), QStringLiteral("point 5005: 50"));
+
+    // Zoomed in, the curve is drawn point for point from the full data, at the given x.
+    view->zoomAt(pixelOfPoint(5004), 1000, Qt::Horizontal);
+    const QValueAxis *x = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Horizontal).at(0));
+    for (const QPointF &p : series->points()) {
+        const auto i = size_t(std::lower_bound(xs.begin(), xs.end(), p.x()) - xs.begin());
+        QCOMPARE(xs[i], p.x());
+        QCOMPARE(values[i], p.y());
+    }
+    QVERIFY(series->points().constFirst().x() <= x->min());
+    QVERIFY(series->points().constLast().x() >= x->max());
+    QVERIFY(series->count() < 100);
+
+    // The series' own click (a hit on the line) picks the point nearest by x.
+    QSignalSpy spy(view.get(), &ExplorableChartView::pointSelected);
+    Q_EMIT series->clicked(QPointF(xs[5004] + 1.9, 0));
+    QCOMPARE(spy.at(0).at(1).toInt(), 5004);
+    Q_EMIT series->clicked(QPointF(xs[5004] + 2.1, 0));
+    QCOMPARE(spy.at(1).at(1).toInt(), 5005);
 }
 
 QTEST_MAIN(TestExplorableChartView)

@@ -12,6 +12,7 @@
 #include "statementfixture.h"
 #include "tabs/outcomestab.h"
 #include "tabs/pairstab.h"
+#include "tabs/returnstab.h"
 #include "tabs/risktab.h"
 #include "tabs/statementbalancefield.h"
 #include "tabs/statisticstab.h"
@@ -76,6 +77,8 @@ inline std::unique_ptr<AnalysisTab> makeTab(const QString &kind, OrderListModel 
         return std::make_unique<RiskTab>(orders);
     if (kind == QLatin1String("outcomes"))
         return std::make_unique<OutcomesTab>(orders);
+    if (kind == QLatin1String("returns"))
+        return std::make_unique<ReturnsTab>(orders);
     return std::make_unique<StreaksTab>(orders);
 }
 

@@ -53,6 +53,9 @@ void TestAnalysisTab::gridsShowWholeTexts_data()
     QTest::newRow("StringGrid2") << "streaks"
                                  << "StringGrid2"
                                  << "GBPJPYmicro.ecn";
+    QTest::newRow("returnsMonthly") << "returns"
+                                    << "returnsMonthly"
+                                    << "Год";
 }
 
 void TestAnalysisTab::gridsShowWholeTexts()
@@ -105,7 +108,8 @@ void TestAnalysisTab::gridsShowWholeTexts()
 void TestAnalysisTab::labelsShowTheirWholeText_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"statistics", "pairs", "weekdays", "risk", "outcomes", "streaks"})
+    for (const char *kind :
+         {"statistics", "pairs", "weekdays", "risk", "outcomes", "streaks", "returns"})
         QTest::newRow(kind) << kind;
 }
 

@@ -1,5 +1,6 @@
 // The "На графике" page: layout, the drawing as series data, messages that keep the chart, the
 // folder choice written to the settings file, and saving the picture.
+#include "charts/explorablechartview.h"
 #include "historyfixture.h"
 #include "mainwindow.h"
 #include "messages.h"
@@ -9,21 +10,29 @@
 #include "tabs/quotechartpage.h"
 #include "updownbuttons.h"
 
+#include <QApplication>
 #include <QCandlestickSeries>
 #include <QCandlestickSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 #include <ctime>
 
@@ -32,11 +41,28 @@ using namespace historyfixture;
 namespace {
 
 SelectedTrade trade(const QString &type = QStringLiteral("BUY"),
-                    const QString &openPrice = QStringLiteral("1.2000"))
+                    const QString &openPrice = QStringLiteral("1.2000"),
+                    const QString &stopLoss = QStringLiteral("1.1950"),
+                    const QString &takeProfit = QStringLiteral("1.2100"),
+                    const QString &profit = QStringLiteral("12.50"))
 {
     return SelectedTrade{3,
                          {"1001", "2010.05.12", "10:23:00", type, "0.10", "EURUSD", openPrice,
-                          "1.1950", "1.2100", "2010.05.12", "14:10:00", "1.2050", "0.00", "12.50"}};
+                          stopLoss, takeProfit, "2010.05.12", "14:10:00", "1.2050", "0.00",
+                          profit}};
+}
+
+// The title's first line: symbol and timeframe.
+QString titleLine(const QChart *chart)
+{
+    return chart->title().section(QStringLiteral("<br>"), 0, 0);
+}
+
+// Whether the legend lists `series` (the chart must be laid out: a legend hides what doesn't fit).
+bool inLegend(QChart *chart, QAbstractSeries *series)
+{
+    const QList<QLegendMarker *> markers = chart->legend()->markers(series);
+    return !markers.isEmpty() && markers.first()->isVisible();
 }
 
 // The colour a mark point is painted in: its own when it has one, else the series' marker.
@@ -72,12 +98,21 @@ private Q_SLOTS:
     void openMarkShapeFollowsType();
     void dateAxisShowsUtcWhateverTheZone();
     void nothingSelectedDoesNothing();
+    void emptyFolderAsksForTheHistoryFolder_data();
+    void emptyFolderAsksForTheHistoryFolder();
+    void levelsAndTradeLineOverTheTradesSpan_data();
+    void levelsAndTradeLineOverTheTradesSpan();
+    void zeroLevelsAreNone();
+    void pointerOnACandleTellsItsPrices();
+    void zoomsAndPansLikeEveryChart();
+    void clearTradeEmptiesTheChart();
     void errorsKeepTheChart_data();
     void errorsKeepTheChart();
     void chooseFolderWritesSettingsAtOnce();
-    void bitmapPath_data();
-    void bitmapPath();
+    void picturePath_data();
+    void picturePath();
     void saveWritesABitmap();
+    void saveWritesAPng();
     void unwritableBitmapPath_data();
     void unwritableBitmapPath();
     void orderListSelectionIsTheDrawnTrade();
@@ -110,9 +145,9 @@ void TestQuoteChartPage::initTestCase()
 {
     m_history = m_dir.filePath(QStringLiteral("history"));
     QVERIFY(QDir().mkpath(m_history));
-    QVERIFY(writeFile(m_history + QStringLiteral("/EURUSD60.hst"),
+    QVERIFY(WriteFile(m_history + QStringLiteral("/EURUSD60.hst"),
                       historyBytes(401, risingBars(utc(2010, 5, 8), 20 * 24, 60))));
-    QVERIFY(writeFile(m_history + QStringLiteral("/EURUSD1440.hst"),
+    QVERIFY(WriteFile(m_history + QStringLiteral("/EURUSD1440.hst"),
                       historyBytes(400, risingBars(utc(2010, 1, 1), 200, 1440))));
     SetErrorSink([this](const QString &title, const QString &text) {
         m_messages.append(title + QLatin1Char('|') + text);
@@ -139,8 +174,9 @@ void TestQuoteChartPage::layoutAtStart()
     QStringList order;
     for (QAbstractSeries *s : chart->series())
         order.append(s->objectName() + QLatin1Char(':') + s->name());
-    QCOMPARE(order, (QStringList{"Series15:price", "Series17:open", "Series20:close", "Series18:sl",
-                                 "Series19:tp"}));
+    QCOMPARE(order, (QStringList{"Series15:Цена", "Series17:Открытие", "Series20:Закрытие",
+                                 "Series18:sl", "Series19:tp", "StopLossLevel:Стоп-лосс",
+                                 "TakeProfitLevel:Тейк-профит", "TradeLine:Сделка"}));
     QCOMPARE(p.price()->count(), 0);
     QCOMPARE(p.marks("Series17")->color(), rgb(QuoteColour::Yellow));
     QCOMPARE(p.marks("Series20")->color(), rgb(QuoteColour::Yellow));
@@ -270,7 +306,9 @@ void TestQuoteChartPage::showDrawsWhatTheCoreComputes()
     const QuoteChart expected = DrawTrade(trade(), settings);
     QVERIFY(!expected.error);
     QVERIFY(expected.candles.size() > 60);
-    QCOMPARE(p.page.chartView()->chart()->title(), QStringLiteral("EURUSD Н1"));
+    QCOMPARE(p.page.chartView()->chart()->title(),
+             QStringLiteral("EURUSD Н1<br>Тикет 1001 · BUY 0.10 · результат 12.50"));
+    QVERIFY(p.page.chartView()->chart()->legend()->isVisible());
     compareSeries(p, expected);
 
     // A bar limit of 100 on D1: the box's item decides the file and the look-back in days.
@@ -283,7 +321,7 @@ void TestQuoteChartPage::showDrawsWhatTheCoreComputes()
     const QuoteChart daily = DrawTrade(trade(), settings);
     QVERIFY(daily.file.endsWith(QStringLiteral("EURUSD1440.hst")));
     QCOMPARE(daily.candles.front().msecs, utc(2010, 2, 1) * 1000);
-    QCOMPARE(p.page.chartView()->chart()->title(), QStringLiteral("EURUSD D1"));
+    QCOMPARE(titleLine(p.page.chartView()->chart()), QStringLiteral("EURUSD D1"));
     compareSeries(p, daily);
     QCOMPARE(p.page.shown().file, daily.file);
 }
@@ -348,6 +386,191 @@ void TestQuoteChartPage::nothingSelectedDoesNothing()
     p.child<QPushButton>("Button10")->click();
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(p.page.chartView()->chart()->title(), QStringLiteral("      "));
+    QVERIFY(!p.page.chartView()->chart()->legend()->isVisible());
+}
+
+void TestQuoteChartPage::emptyFolderAsksForTheHistoryFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+}
+
+void TestQuoteChartPage::emptyFolderAsksForTheHistoryFolder()
+{
+    // Not "Не могу открыть файл /EURUSD60.hst": the folder is to be chosen first.
+    QFETCH(QString, folder);
+    Page p;
+    p.page.setHistoryFolder(m_history);
+    p.page.setSelectedTrade(trade());
+    p.page.showTrade();
+    const QuoteChart before = p.page.shown();
+    p.page.setHistoryFolder(folder);
+    p.child<QPushButton>("Button10")->click();
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral("На графике|") + QuoteChartPage::EmptyFolderMessage()});
+    QVERIFY(QuoteChartPage::EmptyFolderMessage().contains(QStringLiteral("«Указать»")));
+    QVERIFY(!QuoteChartPage::EmptyFolderMessage().contains(QStringLiteral("Не могу открыть")));
+    compareSeries(p, before);
+}
+
+void TestQuoteChartPage::levelsAndTradeLineOverTheTradesSpan_data()
+{
+    QTest::addColumn<QString>("profit");
+    QTest::addColumn<QColor>("lineColour");
+    QTest::newRow("profit: green") << "12.50" << QColor(0, 200, 0);
+    QTest::newRow("loss: red") << "-3.00" << QColor(255, 60, 60);
+    QTest::newRow("even: grey") << "0.00" << QColor(170, 170, 170);
+}
+
+void TestQuoteChartPage::levelsAndTradeLineOverTheTradesSpan()
+{
+    QFETCH(QString, profit);
+    QFETCH(QColor, lineColour);
+    Page p;
+    p.page.resize(934, 554);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.page.setHistoryFolder(m_history);
+    p.page.setSelectedTrade(trade(QStringLiteral("BUY"), QStringLiteral("1.2000"),
+                                  QStringLiteral("1.1950"), QStringLiteral("1.2100"), profit));
+    p.page.showTrade();
+    QApplication::processEvents(); // the legend lays out its entries
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    // The trade opened 10:23 and closed 14:10 on 2010-05-12: its marks sit on the 11:00 and the
+    // 15:00 bars, and the levels run between them.
+    const double open = double(utc(2010, 5, 12, 11) * 1000);
+    const double close = double(utc(2010, 5, 12, 15) * 1000);
+    QCOMPARE(p.page.stopLossLevel()->points(),
+             (QList<QPointF>{QPointF(open, 1.1950), QPointF(close, 1.1950)}));
+    QCOMPARE(p.page.takeProfitLevel()->points(),
+             (QList<QPointF>{QPointF(open, 1.2100), QPointF(close, 1.2100)}));
+    QCOMPARE(p.page.tradeLine()->points(),
+             (QList<QPointF>{QPointF(open, 1.2000), QPointF(close, 1.2050)}));
+    QCOMPARE(p.page.tradeLine()->pen().color(), lineColour);
+    QCOMPARE(p.page.stopLossLevel()->pen().color(), rgb(QuoteColour::Red));
+    QCOMPARE(p.page.takeProfitLevel()->pen().color(), rgb(QuoteColour::Aqua));
+    QChart *chart = p.page.chartView()->chart();
+    QVERIFY(chart->legend()->isVisible());
+    for (QAbstractSeries *shown : {static_cast<QAbstractSeries *>(p.page.stopLossLevel()),
+                                   static_cast<QAbstractSeries *>(p.page.takeProfitLevel()),
+                                   static_cast<QAbstractSeries *>(p.page.tradeLine())})
+        QVERIFY2(inLegend(chart, shown), qPrintable(shown->name()));
+    // The flat marks of the levels would only repeat the lines in the legend.
+    QVERIFY(!inLegend(chart, p.marks("Series18")));
+    QVERIFY(!inLegend(chart, p.marks("Series19")));
+}
+
+void TestQuoteChartPage::zeroLevelsAreNone()
+{
+    // A stop loss and take profit of 0 are none: no mark at price 0, no level line, and the price
+    // axis stays with the candles (they open at 1.0 and up).
+    Page p;
+    p.page.resize(934, 554);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.page.setHistoryFolder(m_history);
+    p.page.setSelectedTrade(trade(QStringLiteral("BUY"), QStringLiteral("1.2000"),
+                                  QStringLiteral("0.00000"), QStringLiteral("0")));
+    p.page.showTrade();
+    QApplication::processEvents();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    const QuoteChart &shown = p.page.shown();
+    QVERIFY(!shown.stopLoss.empty()); // the fillers of the bars before the open
+    for (const std::vector<QuotePoint> *levels : {&shown.stopLoss, &shown.takeProfit})
+        for (const QuotePoint &point : *levels) {
+            QCOMPARE(point.colour, QuoteColour::Black);
+            QVERIFY(point.value > 0.9);
+        }
+    QCOMPARE(p.page.stopLossLevel()->count(), 0);
+    QCOMPARE(p.page.takeProfitLevel()->count(), 0);
+    QCOMPARE(p.page.tradeLine()->count(), 2);
+    QChart *chart = p.page.chartView()->chart();
+    QVERIFY(!inLegend(chart, p.page.stopLossLevel()));
+    QVERIFY(!inLegend(chart, p.page.takeProfitLevel()));
+    auto *prices = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).constFirst());
+    QVERIFY2(prices->min() > 0.9, qPrintable(QString::number(prices->min())));
+}
+
+void TestQuoteChartPage::pointerOnACandleTellsItsPrices()
+{
+    Page p;
+    p.page.resize(934, 554);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.page.setHistoryFolder(m_history);
+    p.page.setSelectedTrade(trade());
+    p.page.showTrade();
+    const QuoteCandle &candle = p.page.shown().candles.at(10);
+    const QString text = p.page.candleText(double(candle.msecs));
+    QCOMPARE(text.section(QLatin1Char('\n'), 0, 0),
+             QDateTime::fromMSecsSinceEpoch(candle.msecs, Qt::UTC)
+                     .toString(QStringLiteral("dd.MM.yyyy hh:mm")) +
+                 QStringLiteral(" UTC"));
+    QVERIFY2(text.contains(QStringLiteral("Open %1").arg(candle.open)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Close %1").arg(candle.close)), qPrintable(text));
+    // Twenty minutes off the bar's time is still that bar; a day before the first is none.
+    QCOMPARE(p.page.candleText(double(candle.msecs + 20 * 60 * 1000)), text);
+    QCOMPARE(p.page.candleText(double(p.page.shown().candles.front().msecs - 86400 * 1000)),
+             QString());
+    // The chart's pointer asks the page for it.
+    ExplorableChartView *view = p.page.chartView();
+    const QPointF scene = view->chart()->mapToScene(
+        view->chart()->mapToPosition(QPointF(double(candle.msecs), candle.high), p.price()));
+    QCOMPARE(view->textAt(view->mapFromScene(scene)), text);
+}
+
+void TestQuoteChartPage::zoomsAndPansLikeEveryChart()
+{
+    Page p;
+    p.page.resize(934, 554);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.page.setHistoryFolder(m_history);
+    p.page.setSelectedTrade(trade());
+    p.page.showTrade();
+    ExplorableChartView *view = p.page.chartView();
+    auto *time = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Horizontal).constFirst());
+    auto *dates = qobject_cast<QCategoryAxis *>(view->chart()->axes(Qt::Horizontal).constLast());
+    QVERIFY(time && dates && time != dates);
+    const double min = time->min(), max = time->max();
+    const QStringList before = dates->categoriesLabels();
+    view->zoomAt(view->viewport()->rect().center(), 4);
+    QVERIFY(time->max() - time->min() < (max - min) / 3);
+    QVERIFY(view->isExplored());
+    // The date labels follow the range: hours now, not days.
+    QVERIFY(dates->categoriesLabels() != before);
+    QVERIFY2(dates->categoriesLabels().first().contains(QLatin1Char(':')),
+             qPrintable(dates->categoriesLabels().join(QLatin1Char(' '))));
+    view->pan(QPointF(100, 0));
+    QVERIFY(time->min() < min + (max - min) / 2);
+    view->resetView();
+    QCOMPARE(time->min(), min);
+    QCOMPARE(time->max(), max);
+}
+
+void TestQuoteChartPage::clearTradeEmptiesTheChart()
+{
+    Page p;
+    p.page.setEmptyText(QStringLiteral("hint"));
+    p.page.setHistoryFolder(m_history);
+    p.page.setSelectedTrade(trade());
+    p.page.showTrade();
+    QVERIFY(!p.page.chartView()->showsEmptyText());
+    p.page.clearTrade();
+    QVERIFY(p.page.selectedTrade().isEmpty());
+    QCOMPARE(p.child<ReadoutBar>("sb3")->texts(), QStringList(14, QString()));
+    QCOMPARE(p.price()->count(), 0);
+    for (const char *name : {"Series17", "Series20", "Series18", "Series19"})
+        QCOMPARE(p.marks(name)->count(), 0);
+    QCOMPARE(p.page.tradeLine()->count(), 0);
+    QCOMPARE(p.page.chartView()->chart()->title(), QStringLiteral("      "));
+    QVERIFY(!p.page.chartView()->chart()->legend()->isVisible());
+    QVERIFY(p.page.chartView()->showsEmptyText());
+    // "Показать" now has nothing to draw.
+    p.page.showTrade();
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(p.price()->count(), 0);
 }
 
 void TestQuoteChartPage::errorsKeepTheChart_data()
@@ -392,7 +615,7 @@ void TestQuoteChartPage::errorsKeepTheChart()
     p.child<QLineEdit>("Edit5")->setText(barLimit);
     p.page.showTrade();
     QCOMPARE(m_messages, QStringList{message});
-    QCOMPARE(p.page.chartView()->chart()->title(), QStringLiteral("EURUSD Н1"));
+    QCOMPARE(titleLine(p.page.chartView()->chart()), QStringLiteral("EURUSD Н1"));
     compareSeries(p, before);
     QCOMPARE(p.page.shown().openShape, OpenShape::Up);
 }
@@ -427,11 +650,15 @@ void TestQuoteChartPage::chooseFolderWritesSettingsAtOnce()
     QVERIFY(m_messages.isEmpty());
 }
 
-void TestQuoteChartPage::bitmapPath_data()
+void TestQuoteChartPage::picturePath_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("other extension") << "/t/chart.png"
+    QTest::newRow("png kept") << "/t/chart.png"
+                              << "/t/chart.png";
+    QTest::newRow("PNG in capitals kept") << "/t/chart.PNG"
+                                          << "/t/chart.PNG";
+    QTest::newRow("other extension") << "/t/chart.jpg"
                                      << "/t/chart.bmp";
     QTest::newRow("no extension") << "/t/chart"
                                   << "/t/chart.bmp";
@@ -445,11 +672,11 @@ void TestQuoteChartPage::bitmapPath_data()
                                  << "/t/chart.bmp";
 }
 
-void TestQuoteChartPage::bitmapPath()
+void TestQuoteChartPage::picturePath()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, expected);
-    QCOMPARE(QuoteChartPage::bitmapPath(chosen), expected);
+    QCOMPARE(QuoteChartPage::picturePath(chosen), expected);
 }
 
 void TestQuoteChartPage::saveWritesABitmap()
@@ -459,8 +686,9 @@ void TestQuoteChartPage::saveWritesABitmap()
     p.page.setHistoryFolder(m_history);
     p.page.setSelectedTrade(trade());
     p.page.showTrade();
-    const QString chosen = m_dir.filePath(QStringLiteral("chart.png"));
+    const QString chosen = m_dir.filePath(QStringLiteral("chart.jpg"));
     p.page.setSaveChooser([&] { return chosen; });
+    QSignalSpy said(&p.page, &QuoteChartPage::message);
     p.child<QPushButton>("Button11")->click();
     QVERIFY(!QFile::exists(chosen));
     QFile bmp(m_dir.filePath(QStringLiteral("chart.bmp")));
@@ -468,9 +696,30 @@ void TestQuoteChartPage::saveWritesABitmap()
     QCOMPARE(bmp.read(2), QByteArray("BM"));
     bmp.close();
     QCOMPARE(QImage(bmp.fileName()).size(), QSize(922, 457));
+    // It says where the picture went.
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().first().toString().contains(QDir::toNativeSeparators(bmp.fileName())),
+             qPrintable(said.first().first().toString()));
     // Cancelled: nothing is written.
     p.page.setSaveChooser([] { return QString(); });
     p.page.saveChart();
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestQuoteChartPage::saveWritesAPng()
+{
+    Page p;
+    p.page.show();
+    p.page.setHistoryFolder(m_history);
+    p.page.setSelectedTrade(trade());
+    p.page.showTrade();
+    const QString chosen = m_dir.filePath(QStringLiteral("chart.png"));
+    p.page.setSaveChooser([&] { return chosen; });
+    p.page.saveChart();
+    QFile png(chosen);
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    QCOMPARE(png.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
+    QCOMPARE(QImage(chosen).size(), QSize(922, 457));
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -485,7 +734,7 @@ void TestQuoteChartPage::unwritableBitmapPath_data()
 void TestQuoteChartPage::unwritableBitmapPath()
 {
     QFETCH(QString, chosen);
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("plain-file")), "x"));
+    QVERIFY(WriteFile(m_dir.filePath(QStringLiteral("plain-file")), "x"));
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("history.bmp"))));
     Page p;
     p.page.show();
@@ -504,7 +753,7 @@ void TestQuoteChartPage::unwritableBitmapPath()
 void TestQuoteChartPage::orderListSelectionIsTheDrawnTrade()
 {
     const QString statement = m_dir.filePath(QStringLiteral("orders.csv"));
-    QVERIFY(writeFile(statement, "Ticket;Open Date;Open Time;Type;Size;Item;Price;S / L;T / "
+    QVERIFY(WriteFile(statement, "Ticket;Open Date;Open Time;Type;Size;Item;Price;S / L;T / "
                                  "P;Close Date;Close Time;Price;Swap;Profit;\n"
                                  "1001;2010.05.12;10:23:00;BUY;0.10;EURUSD;1.2000;1.1950;1.2100;"
                                  "2010.05.12;14:10:00;1.2050;0.00;5;\n"
@@ -513,8 +762,8 @@ void TestQuoteChartPage::orderListSelectionIsTheDrawnTrade()
     MainWindow window;
     QVERIFY(window.importStatementFile(statement));
     window.chartPage()->setHistoryFolder(m_history);
-    window.findChild<QTableView *>(QStringLiteral("st1"))
-        ->setCurrentIndex(window.orderModel()->index(1, 4));
+    auto *st1 = window.findChild<QTableView *>(QStringLiteral("st1"));
+    st1->setCurrentIndex(st1->model()->index(1, 4));
     QCOMPARE(window.chartPage()->selectedTrade().row, 2);
     QCOMPARE(window.chartPage()->selectedTrade().cells.at(0), QStringLiteral("1002"));
     window.chartPage()->showTrade();

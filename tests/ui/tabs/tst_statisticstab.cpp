@@ -1,6 +1,7 @@
 // The statistics tab: totals, the equity curve, its points and the balance fields.
 #include "tabtestutil.h"
 
+#include <QDateTime>
 #include <QTest>
 
 class TestStatisticsTab : public QObject {
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void statisticsValuesClearTheirCaptions_data();
     void statisticsValuesClearTheirCaptions();
     void clickNearEquityPointShowsTradeInSb2();
+    void balanceCurveByCloseTime();
+    void depositsReachTheCurve();
 
 private:
     QStringList m_errors;
@@ -197,6 +200,55 @@ void TestStatisticsTab::clickNearEquityPointShowsTradeInSb2()
     const QStringList texts = tab.findChild<ReadoutBar *>(QStringLiteral("sb2"))->texts();
     QCOMPARE(texts.at(0), QStringLiteral("1002"));
     QCOMPARE(texts.at(5), QStringLiteral("GBPUSD"));
+}
+
+void TestStatisticsTab::balanceCurveByCloseTime()
+{
+    // The trades closed on three days, the second one first: on the date axis each point stands
+    // at its close, in time order; the axis stays chosen for the next press and a new statement.
+    std::vector<Order> rows = sampleOrders();
+    rows[0].closeDate = QStringLiteral("2010.05.26");
+    rows[1].closeDate = QStringLiteral("2010.05.24");
+    rows[2].closeDate = QStringLiteral("2010.05.27");
+    OrderListModel orders(QLatin1Char('.'));
+    orders.setTable(TableOf(rows));
+    StatisticsTab tab(&orders);
+    auto *view = tab.findChild<ExplorableChartView *>(QStringLiteral("Chart2"));
+    view->setXAxis(ExplorableChartView::XAxis::Time);
+    QVERIFY(tab.calculate());
+    const auto close = [](int day) {
+        return double(QDateTime(QDate(2010, 5, day), QTime(23, 0), Qt::UTC).toMSecsSinceEpoch());
+    };
+    QCOMPARE(tab.equitySeries()->points(),
+             (QList<QPointF>{{close(24), 2005}, {close(26), 2010}, {close(27), 2002}}));
+    tab.reset();
+    orders.setTable(TableOf(rows));
+    QVERIFY(tab.calculate());
+    QCOMPARE(view->xAxis(), ExplorableChartView::XAxis::Time);
+    QCOMPARE(tab.equitySeries()->at(0).x(), close(24));
+}
+
+void TestStatisticsTab::depositsReachTheCurve()
+{
+    // An imported statement's deposit after the first trade's close: on the curve, nowhere
+    // else; a new statement empties the readout under the chart.
+    OrderListModel orders(QLatin1Char('.'));
+    AccountOperations account;
+    account.startingBalance = 1000;
+    account.operations = {{BalanceOperation::Balance, "7", "2010.05.24 23:00:00", 250, "Deposit"}};
+    std::vector<Order> rows = sampleOrders();
+    rows[1].openDate = rows[2].openDate = QStringLiteral("2010.05.25");
+    orders.setTable(TableOf(rows), TextEncoding::Utf8, account);
+    StatisticsTab tab(&orders);
+    tab.reset(); // as the import does: the statement's balance into the field
+    QVERIFY(tab.calculate());
+    QCOMPARE(tab.result().equity.values, (std::vector<double>{1010, 1255, 1252}));
+    QCOMPARE(labelText(&tab, "Label69"), QStringLiteral("2.00"));
+    tab.showTradeOfPoint(1);
+    auto *readout = tab.findChild<ReadoutBar *>(QStringLiteral("sb2"));
+    QCOMPARE(readout->texts().at(0), QStringLiteral("1002"));
+    tab.reset();
+    QCOMPARE(readout->texts(), QStringList(14, QString()));
 }
 
 QTEST_MAIN(TestStatisticsTab)

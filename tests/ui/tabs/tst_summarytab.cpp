@@ -1,6 +1,7 @@
 // The summary tab: its figures, its chart and its starting balance.
 #include "tabtestutil.h"
 
+#include <QDateTime>
 #include <QTest>
 
 class TestSummaryTab : public QObject {
@@ -10,6 +11,7 @@ private Q_SLOTS:
     void init() { m_errors.clear(); }
     void summaryPressFillsFiguresAndChart();
     void summaryStartsFromTheStatisticsBalance();
+    void summaryChartByTime();
 
 private:
     QStringList m_errors;
@@ -84,6 +86,39 @@ void TestSummaryTab::summaryStartsFromTheStatisticsBalance()
     QVERIFY(!tab.calculate());
     QCOMPARE(m_errors.size(), 1);
     QVERIFY(m_errors.first().contains(QStringLiteral("Начальный баланс")));
+}
+
+void TestSummaryTab::summaryChartByTime()
+{
+    // On the date axis every series of the chart stands at the points' times: the trades at
+    // their close, the deposit at its own time, the start with the first of them.
+    OrderListModel orders(QLatin1Char('.'));
+    AccountOperations account;
+    account.startingBalance = 2000;
+    account.operations = {{BalanceOperation::Balance, "9", "2010.05.24 23:30:00", 500, "Deposit"}};
+    orders.setTable(TableOf(sampleOrders()), TextEncoding::Utf8, account);
+    QLineEdit edit(QStringLiteral("2000"));
+    StatementBalanceField balance(&edit);
+    balance.setStatementBalance(account.startingBalance, QLatin1Char('.'));
+    SummaryTab tab(&orders, &balance);
+    auto *view = tab.findChild<ExplorableChartView *>(QStringLiteral("Chart12"));
+    view->setXAxis(ExplorableChartView::XAxis::Time);
+    QVERIFY(tab.calculate());
+    const double close =
+        double(QDateTime(QDate(2010, 5, 24), QTime(23, 0), Qt::UTC).toMSecsSinceEpoch());
+    const double deposit = close + 30 * 60 * 1000;
+    const QList<double> times{close, close, close, close, deposit};
+    for (const QLineSeries *series :
+         {tab.balanceSeries(), tab.terminalSeries(), tab.drawdownArea()->upperSeries(),
+          tab.drawdownArea()->lowerSeries()}) {
+        QCOMPARE(series->count(), times.size());
+        for (int i = 0; i < series->count(); ++i)
+            QCOMPARE(series->at(i).x(), times.at(i));
+    }
+    QCOMPARE(tab.balanceSeries()->at(4).y(), 2502.0);
+    // Back to the points' numbers, without a new press.
+    view->setXAxis(ExplorableChartView::XAxis::PointNumber);
+    QCOMPARE(tab.terminalSeries()->at(4), QPointF(4, 2002));
 }
 
 QTEST_MAIN(TestSummaryTab)

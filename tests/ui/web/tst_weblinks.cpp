@@ -83,6 +83,8 @@ private Q_SLOTS:
     void signalsTabButtons();
     void helpLinksOpenTheirAddresses_data();
     void helpLinksOpenTheirAddresses();
+    void noBrowserSaysSoWithTheAddress_data();
+    void noBrowserSaysSoWithTheAddress();
     void builtAddresses();
     void mainWindowGatesImportUntilBannerLoads();
     void mainWindowHelpKeys();
@@ -214,13 +216,43 @@ void TestWebLinks::helpLinksOpenTheirAddresses()
     links.gateImportEntry(&entry);
     links.start();
     QList<QUrl> opened;
-    links.setUrlOpener([&](const QUrl &url) { opened.append(url); });
+    links.setUrlOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
     forum ? links.openForum() : links.openHelp();
     QCOMPARE(opened, QList<QUrl>{expected});
     // Nothing in the application changes.
     QVERIFY(!entry.isVisible());
     QCOMPARE(banner.m_navigated.size() + signalsPane.m_navigated.size(), 2);
     QCOMPARE(banner.m_refreshes + signalsPane.m_refreshes, 0);
+}
+
+void TestWebLinks::noBrowserSaysSoWithTheAddress_data()
+{
+    QTest::addColumn<bool>("forum");
+    QTest::addColumn<QString>("address"); // as the message shows it
+    QTest::newRow("HELP, the manual on disk")
+        << false << QDir::toNativeSeparators(QStringLiteral("/opt/veltrano/manual/index.html"));
+    QTest::newRow("Forum") << true << TestAddresses().forumTopic.toString();
+}
+
+void TestWebLinks::noBrowserSaysSoWithTheAddress()
+{
+    // Where no browser can be started the links don't just do nothing: one message gives the
+    // address to open by hand.
+    QFETCH(bool, forum);
+    QFETCH(QString, address);
+    FakePane banner, signalsPane;
+    WebLinks links(TestAddresses(), &banner, &signalsPane);
+    links.setUrlOpener([](const QUrl &) { return false; });
+    QStringList messages;
+    SetErrorSink([&messages](const QString &, const QString &text) { messages.append(text); });
+    forum ? links.openForum() : links.openHelp();
+    SetErrorSink([](const QString &, const QString &text) { QFAIL(qPrintable(text)); });
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().endsWith(QLatin1Char('\n') + address), qPrintable(messages.first()));
+    QVERIFY(messages.first().contains(QStringLiteral("браузер")));
 }
 
 void TestWebLinks::builtAddresses()
@@ -287,7 +319,10 @@ void TestWebLinks::mainWindowHelpKeys()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QList<QUrl> opened;
-    window.webLinks()->setUrlOpener([&](const QUrl &url) { opened.append(url); });
+    window.webLinks()->setUrlOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
     QTest::keyClick(&window, Qt::Key_F1);
     window.findChild<QAction *>(QStringLiteral("Forum1"))->trigger();
     QCOMPARE(opened, (QList<QUrl>{window.webLinks()->addresses().helpPage,

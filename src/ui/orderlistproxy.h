@@ -1,0 +1,29 @@
+// The order list as the trader sorts it: a view on the statement table, which keeps its order.
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+#include <vector>
+
+class OrderListModel;
+
+/// Sorts the order list by a click on a column header without touching the table the analyses
+/// read. Number columns sort by value (texts that are no number below them either way), the date
+/// columns by date and time, the others by their text. Column -1 gives back the table's order. Rows
+/// stay where they are while the trader edits them; the next click sorts again.
+class OrderListProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit OrderListProxy(OrderListModel *orders, QObject *parent = nullptr);
+
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    OrderListModel *m_orders;
+    // The sort key of each model row: the number of a number column, the moment of a date
+    // column; NaN for a text that is none (then the texts decide).
+    std::vector<double> m_numbers;
+};

@@ -1,0 +1,17 @@
+// The open dialog's filter, built from the list of statement kinds.
+#include "statementfilefilter.h"
+
+#include <QStringList>
+
+QString StatementFileFilter()
+{
+    QStringList all, entries;
+    for (const StatementFileKind &kind : kStatementFileKinds) {
+        const QString patterns = QString::fromLatin1(kind.patterns);
+        all.append(patterns);
+        entries.append(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(kind.caption), patterns));
+    }
+    entries.prepend(QStringLiteral("Все выписки (%1)").arg(all.join(QLatin1Char(' '))));
+    entries.append(QStringLiteral("Все файлы (*)"));
+    return entries.join(QStringLiteral(";;"));
+}
