@@ -164,8 +164,8 @@ Mt5ReportReading ReadMt5ReportHtml(const ByteSource &source, const HtmlReading &
 Mt5ReportReading ReadMt5ReportHtml(std::string_view utf8);
 
 /// Reads an Excel report from the archive `device` (open for reading) straight from it, a sheet
-/// a piece at a time (ReadXlsxRows); `progress`, when set, is told the device's position as the
-/// sheets are read and may stop the reading.
+/// a piece at a time (ReadXlsxRows); `progress`, when set, is told how far the reading is (as
+/// ReadXlsxRows tells it) and may stop the reading.
 Mt5ReportReading ReadMt5ReportXlsx(QIODevice &device,
                                    const std::function<bool(int64_t)> &progress = {},
                                    const XlsxLimits &limits = XlsxLimits());

@@ -147,9 +147,9 @@ ImportResult importMt5Xlsx(QIODevice &device, qint64 size, const ImportOptions &
     Progress progress(options, result, size);
     if (!progress.reached(0))
         return result;
-    Mt5ReportReading reading = ReadMt5ReportXlsx(device, [&progress, size](int64_t position) {
+    Mt5ReportReading reading = ReadMt5ReportXlsx(device, [&progress, size](int64_t done) {
         // The sheets take the reading's share of the work, the table the rest.
-        return progress.reached(std::min<qint64>(position, size) * 3 / 2);
+        return progress.reached(std::min<qint64>(done, size) * 3 / 2);
     });
     if (result.cancelled) // the callback said to stop
         return result;

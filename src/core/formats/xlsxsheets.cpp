@@ -54,8 +54,11 @@ public:
             tail = m_device.read(size - from);
         const qsizetype end = tail.lastIndexOf("PK\x05\x06");
         if (end >= 0 && tail.size() - end >= 22 && m_zip.open(QuaZip::mdUnzip) &&
-            m_zip.goToFirstFile())
+            m_zip.goToFirstFile()) {
+            for (const QuaZipFileInfo64 &info : m_zip.getFileInfoList64())
+                m_declared += info.uncompressedSize;
             return true;
+        }
         *error = broken(QStringLiteral("не найдено оглавление архива zip — файл обрезан или это "
                                        "не файл Excel"));
         return false;
@@ -84,8 +87,15 @@ public:
         const uint64_t limit = kept ? m_keptLimit : m_ratioLimit;
         return QString::number(double(limit) / (1 << 20), 'f', 1);
     }
-    /// Tells the progress callback where the device stands; false to stop.
-    bool reached() const { return !m_progress || m_progress(m_device.pos()); }
+    /// Tells the progress callback how far the reading is: the share of the parts' declared
+    /// unpacked bytes read so far, in bytes of the archive; false to stop.
+    bool reached() const
+    {
+        if (!m_progress)
+            return true;
+        const double share = m_declared ? std::min(1.0, double(m_used) / double(m_declared)) : 0;
+        return m_progress(int64_t(share * double(std::max<qint64>(m_device.size(), 0))));
+    }
 
 private:
     QIODevice &m_device;
@@ -93,8 +103,9 @@ private:
     const std::function<bool(int64_t)> &m_progress;
     uint64_t m_ratioLimit = 0;
     uint64_t m_keptLimit = 0;
-    uint64_t m_used = 0; // unpacked so far, over all parts
-    uint64_t m_kept = 0; // of it, parts whose content is kept
+    uint64_t m_used = 0;     // unpacked so far, over all parts
+    uint64_t m_kept = 0;     // of it, parts whose content is kept
+    uint64_t m_declared = 0; // what the directory says all parts unpack to
 };
 
 // One XML part, unpacked and read a piece at a time. Refuses a document type declaration, so
@@ -213,13 +224,13 @@ public:
     qint64 lineNumber() const { return m_xml.lineNumber(); }
 
     /// Unpacks the rest of the part without reading it, so that its checksum is checked; true
-    /// when the part is whole.
+    /// when the part is whole (and the reading was not stopped).
     bool finish()
     {
         while (!m_drained)
             if (!feed())
                 break;
-        return m_error.isEmpty();
+        return m_error.isEmpty() && !m_stopped;
     }
 
     /// Stops at the callbacks' word: no error, the reading ends.

@@ -36,9 +36,11 @@ struct XlsxRowReading {
     /// Given each row of a sheet's data in sheet order: its number (1 = the first row) and the
     /// cells that hold a value, in ascending column order. False stops the reading.
     std::function<bool(int row, const std::vector<XlsxCellView> &cells)> row;
-    /// Told where the archive's device stands after each piece of a part is read (its
-    /// compressed bytes taken so far); false stops the reading. May be empty.
-    std::function<bool(int64_t position)> progress;
+    /// Told how far the reading is after each piece of a part is read, in bytes of the
+    /// archive: its size times the share of what its directory says the parts unpack to that
+    /// was unpacked so far (never more than the size, never less than before); false stops the
+    /// reading. May be empty.
+    std::function<bool(int64_t done)> progress;
 };
 
 /// How a reading of the rows ended.

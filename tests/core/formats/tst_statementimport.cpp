@@ -6,6 +6,7 @@
 
 #include "tempfile.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,6 +295,13 @@ void TestStatementImport::progressCanCancelEveryStage_data()
                              "</tr>\n" +
                                  row.repeated(6 * 1000 * 1000 / row.size()) +
                                  "</table></body></html>\n";
+    // The newer terminal's reports, read as streams: the HTML (UTF-16) a chunk at a time, the
+    // Excel workbook a piece of its sheet at a time.
+    for (const char *report : {"report-01.html", "report-03.xlsx"}) {
+        QFile file(QStringLiteral(TEST_DATA_DIR "/mt5/") + QLatin1String(report));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::newRow(report) << file.readAll();
+    }
 }
 
 void TestStatementImport::progressCanCancelEveryStage()
