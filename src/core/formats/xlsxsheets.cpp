@@ -173,6 +173,35 @@ public:
         }
     }
 
+    /// Appends the text of a string item (a shared string's <si>, a cell's inline <is>) to `out`:
+    /// every <t> of it, of its runs too, but not those of the reading aid above East Asian text
+    /// (<rPh>), which is not the text. The reader stands at the item's end element afterwards.
+    bool appendStringItem(std::string &out, QStringView item)
+    {
+        for (;;) {
+            switch (next()) {
+            case QXmlStreamReader::StartElement:
+                if (name() == u"t") {
+                    if (!appendText(out))
+                        return false;
+                } else if (name() == u"rPh" || name() == u"phoneticPr") {
+                    if (!skip())
+                        return false;
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (name() == item)
+                    return true;
+                break;
+            case QXmlStreamReader::Invalid:
+            case QXmlStreamReader::EndDocument:
+                return false;
+            default:
+                break;
+            }
+        }
+    }
+
     /// Appends the text inside the current element (its child elements' too) to `out`, as UTF-8;
     /// the reader stands at its end element afterwards.
     bool appendText(std::string &out)
@@ -400,30 +429,8 @@ public:
         while (xml.nextStart()) {
             if (xml.name() != u"si")
                 continue;
-            // Every <t> of the item, of its runs too; not those of the reading aid above East
-            // Asian text (<rPh>), which is not the text.
-            bool ended = false;
-            while (!ended) {
-                switch (xml.next()) {
-                case QXmlStreamReader::StartElement:
-                    if (xml.name() == u"t") {
-                        if (!xml.appendText(m_bytes))
-                            return false;
-                    } else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr") {
-                        if (!xml.skip())
-                            return false;
-                    }
-                    break;
-                case QXmlStreamReader::EndElement:
-                    ended = xml.name() == u"si";
-                    break;
-                case QXmlStreamReader::Invalid:
-                case QXmlStreamReader::EndDocument:
-                    return false;
-                default:
-                    break;
-                }
-            }
+            if (!xml.appendStringItem(m_bytes, u"si"))
+                return false;
             m_ends.push_back(m_bytes.size());
         }
         return xml.finish();
@@ -542,27 +549,8 @@ bool readSheet(XmlPart &xml, const QString &sheetName, const SharedStrings &stri
                     hasValue = true;
                 } else if (xml.name() == u"is") {
                     // An inline string: its <t>s, as in a shared string.
-                    for (bool inlineEnded = false; !inlineEnded;) {
-                        switch (xml.next()) {
-                        case QXmlStreamReader::StartElement:
-                            if (xml.name() == u"t") {
-                                if (!xml.appendText(value))
-                                    return false;
-                            } else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr") {
-                                if (!xml.skip())
-                                    return false;
-                            }
-                            break;
-                        case QXmlStreamReader::EndElement:
-                            inlineEnded = xml.name() == u"is";
-                            break;
-                        case QXmlStreamReader::Invalid:
-                        case QXmlStreamReader::EndDocument:
-                            return false;
-                        default:
-                            break;
-                        }
-                    }
+                    if (!xml.appendStringItem(value, u"is"))
+                        return false;
                     hasValue = true;
                 } else if (!xml.skip()) { // the formula and anything else: the cached value counts
                     return false;
