@@ -204,49 +204,10 @@ public:
 
     /// Appends the text inside the current element (its child elements' too) to `out`, as UTF-8;
     /// the reader stands at its end element afterwards.
-    bool appendText(std::string &out)
-    {
-        for (int depth = 1;;) {
-            switch (next()) {
-            case QXmlStreamReader::Characters:
-                AppendUtf8(out, m_xml.text());
-                break;
-            case QXmlStreamReader::StartElement:
-                ++depth;
-                break;
-            case QXmlStreamReader::EndElement:
-                if (--depth == 0)
-                    return true;
-                break;
-            case QXmlStreamReader::Invalid:
-            case QXmlStreamReader::EndDocument:
-                return false;
-            default:
-                break;
-            }
-        }
-    }
+    bool appendText(std::string &out) { return readToEnd(&out); }
 
     /// Skips the rest of the current element.
-    bool skip()
-    {
-        for (int depth = 1;;) {
-            switch (next()) {
-            case QXmlStreamReader::StartElement:
-                ++depth;
-                break;
-            case QXmlStreamReader::EndElement:
-                if (--depth == 0)
-                    return true;
-                break;
-            case QXmlStreamReader::Invalid:
-            case QXmlStreamReader::EndDocument:
-                return false;
-            default:
-                break;
-            }
-        }
-    }
+    bool skip() { return readToEnd(nullptr); }
 
     QStringView name() const { return m_xml.name(); }
     QXmlStreamAttributes attributes() const { return m_xml.attributes(); }
@@ -281,6 +242,32 @@ public:
     }
 
 private:
+    // Reads on to the end element of the current element, appending its text (its child
+    // elements' too) to `out` when one is given; false at an error or the end of the part.
+    bool readToEnd(std::string *out)
+    {
+        for (int depth = 1;;) {
+            switch (next()) {
+            case QXmlStreamReader::Characters:
+                if (out)
+                    AppendUtf8(*out, m_xml.text());
+                break;
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                if (--depth == 0)
+                    return true;
+                break;
+            case QXmlStreamReader::Invalid:
+            case QXmlStreamReader::EndDocument:
+                return false;
+            default:
+                break;
+            }
+        }
+    }
+
     QString tooBig() const
     {
         return QStringLiteral("файл Excel не прочитан: часть «%1» распаковывается больше чем в "
