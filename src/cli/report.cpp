@@ -703,6 +703,22 @@ using SectionWriter = std::function<void(ReportWriter &)>;
 using SectionComputation = SectionWriter (*)(const StatementTable &table,
                                              const ReportOptions &options);
 
+/// The account as the summary and returns sections start from it: the statement's own starting
+/// balance unless --balance was given, its money rows, and a Trade History Report's opening deals.
+SummarySettings accountSettings(const ReportOptions &options)
+{
+    SummarySettings settings;
+    settings.initialBalance = QString::number(options.balance);
+    if (options.account) {
+        if (!options.balanceGiven)
+            settings.startingBalance = options.account->startingBalance;
+        settings.operations = options.account->operations;
+    }
+    settings.decimalSeparator = options.decimalSeparator;
+    settings.mt5 = options.mt5;
+    return settings;
+}
+
 /// The sections in the order they are written; a new section is one more entry.
 const SectionComputation kSections[] = {
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
@@ -748,15 +764,7 @@ const SectionComputation kSections[] = {
         return [r](ReportWriter &report) { addStreaks(report, *r); };
     },
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        SummarySettings settings;
-        settings.initialBalance = QString::number(options.balance);
-        if (options.account) {
-            if (!options.balanceGiven)
-                settings.startingBalance = options.account->startingBalance;
-            settings.operations = options.account->operations;
-        }
-        settings.decimalSeparator = options.decimalSeparator;
-        settings.mt5 = options.mt5;
+        SummarySettings settings = accountSettings(options);
         settings.balanceCurve = false;
         auto r = std::make_shared<AccountSummaryResult>(CalculateAccountSummary(table, settings));
         return [r](ReportWriter &report) { addSummary(report, *r); };
@@ -764,13 +772,7 @@ const SectionComputation kSections[] = {
     [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
         // The initial deposit and the money rows exactly as the summary section takes them.
         ReturnsSettings settings;
-        settings.account.initialBalance = QString::number(options.balance);
-        if (options.account) {
-            if (!options.balanceGiven)
-                settings.account.startingBalance = options.account->startingBalance;
-            settings.account.operations = options.account->operations;
-        }
-        settings.account.decimalSeparator = options.decimalSeparator;
+        settings.account = accountSettings(options);
         settings.dailyLimitPercent = options.dailyLimit;
         settings.maxLimitPercent = options.maxLimit;
         auto r = std::make_shared<ReturnsResult>(CalculateReturns(table, settings));
