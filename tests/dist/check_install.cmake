@@ -21,7 +21,8 @@ foreach(file
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
-    ${MANUAL_DIR}/index.html)
+    ${MANUAL_DIR}/index.html
+    ${MANUAL_DIR}/manual-en.html)
   if(NOT EXISTS ${PREFIX}/${file})
     fail("not installed: ${file}")
   endif()
