@@ -271,6 +271,10 @@
         <source>Поле «%1»</source>
         <translation>Field “%1”</translation>
     </message>
+    <message>
+        <source>%1: «%2» — %3</source>
+        <translation>%1: “%2” — %3</translation>
+    </message>
 </context>
 <context>
     <name>CellReader</name>

@@ -6,6 +6,7 @@
 #include "statement/cellreader.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "statement/symbollist.h"
 
 #include <QCoreApplication>
+
 #include <array>
 #include <cmath>
 

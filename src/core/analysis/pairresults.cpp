@@ -4,6 +4,7 @@
 #include "statement/cellreader.h"
 #include "statement/formatmoney.h"
 #include "statement/symbollist.h"
+
 #include <QCoreApplication>
 
 QString PairsCaption()

@@ -10,6 +10,7 @@
 #include "statement/valuerules.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include "statement/symbollist.h"
 
 #include <QCoreApplication>
+
 #include <cmath>
 
 double ValuePerPriceUnit(double open, double close, double profit)

@@ -6,6 +6,7 @@
 #include "statement/formatmoney.h"
 
 #include <QCoreApplication>
+
 #include <cmath>
 
 QString StatisticsCaption()

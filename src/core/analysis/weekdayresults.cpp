@@ -6,6 +6,7 @@
 #include "statement/symbollist.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 

@@ -6,6 +6,7 @@
 #include "statement/parsenumber.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,8 @@
 // The memory check made before a file is imported.
 #include "formats/importmemory.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -8,7 +10,6 @@
 #define NOMINMAX
 #include <windows.h>
 #elif defined(Q_OS_UNIX)
-#include <QCoreApplication>
 #include <unistd.h>
 #endif
 

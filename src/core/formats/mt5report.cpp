@@ -8,10 +8,10 @@
 #include "statement/parsenumber.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
-#include <QCoreApplication>
 #include <array>
 #include <charconv>
 #include <unordered_map>

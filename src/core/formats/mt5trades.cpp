@@ -7,6 +7,7 @@
 #include "statement/parsenumber.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -4,6 +4,7 @@
 
 #include "statement/cellerror.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <thread>
 
 #if defined(__SSE2__)
-#include <QCoreApplication>
 #include <emmintrin.h>
 #endif
 

@@ -9,10 +9,10 @@
 #include "formats/semicolonformat.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <string>
 #include <string_view>

@@ -5,6 +5,7 @@
 #include "formats/textencoding.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QXmlStreamReader>
 
@@ -12,7 +13,6 @@
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <memory>
 #include <optional>

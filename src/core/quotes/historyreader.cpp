@@ -2,10 +2,10 @@
 // reading.
 #include "quotes/historyreader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 

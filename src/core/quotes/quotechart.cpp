@@ -8,6 +8,7 @@
 #include "statement/parsenumber.h"
 
 #include <QCoreApplication>
+
 #include <climits>
 
 namespace {

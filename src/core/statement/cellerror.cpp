@@ -1,5 +1,6 @@
 // Formatting of conversion errors for message boxes and the report.
 #include "statement/cellerror.h"
+
 #include <QCoreApplication>
 
 QString QuotedCellText(const QString &text)
@@ -21,5 +22,6 @@ QString CellError::describe() const
             QCoreApplication::translate("CellError", "Строка %1, столбец %2").arg(row).arg(column);
     else
         where = QCoreApplication::translate("CellError", "Поле «%1»").arg(column);
-    return QStringLiteral("%1: «%2» — %3").arg(where, QuotedCellText(text), message);
+    return QCoreApplication::translate("CellError", "%1: «%2» — %3")
+        .arg(where, QuotedCellText(text), message);
 }

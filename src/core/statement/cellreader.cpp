@@ -1,5 +1,6 @@
 // Reading whole numbers from tab fields.
 #include "statement/cellreader.h"
+
 #include <QCoreApplication>
 
 int ReadIntegerField(const QString &text, const QString &fieldCaption)

@@ -5,6 +5,7 @@
 #include "statement/parsenumber.h"
 #include "statement/statementtable.h"
 #include "statement/valuerules.h"
+
 #include <QCoreApplication>
 
 class CellReader {
