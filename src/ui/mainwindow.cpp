@@ -173,8 +173,6 @@ void MainWindow::createMenu()
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    createLanguageMenu();
-
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -193,6 +191,8 @@ void MainWindow::createMenu()
         AboutDialog dialog(this);
         dialog.exec();
     });
+    // Last, so File and Help keep their places (and their keys).
+    createLanguageMenu();
 }
 
 void MainWindow::createLanguageMenu()
