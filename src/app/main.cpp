@@ -1,8 +1,10 @@
 // veltrano: the desktop program. `veltrano [STATEMENT]` opens the window, importing STATEMENT.
 #include "mainwindow.h"
 #include "orderlistmodel.h"
+#include "settingsfile.h"
 #include "statement/tradereadout.h"
 #include "tabs/quotechartpage.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,6 +12,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTabWidget>
+
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -62,6 +66,12 @@ int main(int argc, char *argv[])
                                   QStringLiteral("size"));
     const QCommandLineOption maximized(QStringLiteral("maximized"),
                                        QStringLiteral("Open the window maximised."));
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        QStringLiteral("Window language for this run: ru or en (default: the one chosen in the "
+                       "menu, else ru)."),
+        QStringLiteral("code"));
+    parser.addOption(lang);
     parser.addOption(size);
     parser.addOption(maximized);
     parser.addOption(screenshot);
@@ -70,6 +80,22 @@ int main(int argc, char *argv[])
     parser.addOption(tab);
     parser.addOption(calculate);
     parser.process(app);
+
+    // The program's own language unless one was chosen: never the system's locale.
+    Translations::Language language = Translations::Language::Russian;
+    if (parser.isSet(lang)) {
+        const auto chosen = Translations::parse(parser.value(lang));
+        if (!chosen) {
+            std::fprintf(stderr, "veltrano: unknown language \"%s\" (ru or en)\n",
+                         parser.value(lang).toLocal8Bit().constData());
+            return 2;
+        }
+        language = *chosen;
+    } else if (const auto saved = Translations::parse(SettingsFile().language())) {
+        language = *saved;
+    }
+    Translations::install(language, Translations::folder(QCoreApplication::applicationDirPath()),
+                          true);
 
     try {
         MainWindow window;

@@ -3,6 +3,7 @@
 
 #include "formats/statementimport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +46,8 @@ void searchFolder(const QString &folder, std::vector<Candidate> &found)
                 searchFolder(path, found);
             else
                 found.push_back({path, path.toStdString(), false,
-                                 QStringLiteral("папку нельзя прочитать, её файлы пропущены")});
+                                 QCoreApplication::translate(
+                                     "BatchReport", "папку нельзя прочитать, её файлы пропущены")});
         }
     }
 }
@@ -114,7 +116,8 @@ FileResult readFile(const Candidate &file, const ReportOptions &options)
                              : Outcome::Error;
     } catch (const std::bad_alloc &) {
         result.line.clear();
-        WriteErrorLine(result.line, file.path, QStringLiteral("не хватило памяти"));
+        WriteErrorLine(result.line, file.path,
+                       QCoreApplication::translate("BatchReport", "не хватило памяти"));
         result.outcome = Outcome::Error;
     }
     return result;

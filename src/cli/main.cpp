@@ -5,6 +5,7 @@
 #include "report.h"
 #include "statement/parsenumber.h"
 #include "statement/tradereadout.h"
+#include "translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -121,11 +122,32 @@ int main(int argc, char *argv[])
         QStringLiteral("Statements read at once by --batch (default: one per core)."),
         QStringLiteral("N"));
     parser.addOptions({batch, threads});
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        QStringLiteral("Language of the report's texts: ru (default) or en. JSON keys never "
+                       "change."),
+        QStringLiteral("CODE"));
+    parser.addOption(lang);
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
         return 0;
+    }
+
+    if (parser.isSet(lang)) {
+        const auto language = Translations::parse(parser.value(lang));
+        if (!language)
+            return fail(parser,
+                        QStringLiteral("unknown language: %1 (ru or en)").arg(parser.value(lang)));
+        // Russian is the language of the sources: only English needs its file.
+        if (*language != Translations::Language::Russian &&
+            Translations::install(
+                *language, Translations::folder(QCoreApplication::applicationDirPath()), false)
+                .isEmpty())
+            return fail(
+                parser,
+                QStringLiteral("the translation \"%1\" is not installed").arg(parser.value(lang)));
     }
 
     ReportOptions options;

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -111,7 +112,8 @@ void ReportWriter::addError(const char *key, const QString &title, const CellErr
     if (json())
         addJson(key, errorJson(error));
     else
-        addText(QStringLiteral("%1\n  ошибка: %2\n\n").arg(title, error.describe()));
+        addText(QCoreApplication::translate("Report", "%1\n  ошибка: %2\n\n")
+                    .arg(title, error.describe()));
 }
 
 Json gridJson(const std::vector<QStringList> &grid)
@@ -230,13 +232,15 @@ void addStatistics(ReportWriter &report, const StatementTable &table, const Stat
     }
 
     QString text = title + QLatin1Char('\n');
-    text += RenderTextTable(
-        {{QString(), QStringLiteral("Количество"), QStringLiteral("Сумма"),
-          QStringLiteral("Средняя")},
-         {QStringLiteral("Прибыльные позиции"), r.winCount, r.winSum, r.winAverage},
-         {QStringLiteral("Убыточные позиции"), r.lossCount, r.lossSum, r.lossAverage}});
-    text += QStringLiteral("  Итог: чистая %1\n").arg(r.net);
-    text += QStringLiteral("  По торговым сесиям\n");
+    text += RenderTextTable({{QString(), QCoreApplication::translate("Report", "Количество"),
+                              QCoreApplication::translate("Report", "Сумма"),
+                              QCoreApplication::translate("Report", "Средняя")},
+                             {QCoreApplication::translate("Report", "Прибыльные позиции"),
+                              r.winCount, r.winSum, r.winAverage},
+                             {QCoreApplication::translate("Report", "Убыточные позиции"),
+                              r.lossCount, r.lossSum, r.lossAverage}});
+    text += QCoreApplication::translate("Report", "  Итог: чистая %1\n").arg(r.net);
+    text += QCoreApplication::translate("Report", "  По торговым сесиям\n");
     std::vector<QStringList> grid{QStringList{QString()} + SessionCaptions()};
     const QStringList captions = SessionRowCaptions();
     for (int row = 0; row < captions.size(); ++row) {
@@ -246,9 +250,10 @@ void addStatistics(ReportWriter &report, const StatementTable &table, const Stat
         grid.push_back(line);
     }
     text += RenderTextTable(grid, 4);
-    text += QStringLiteral("  График баланса: %1 точек").arg(r.equity.size());
+    text +=
+        QCoreApplication::translate("Report", "  График баланса: %1 точек").arg(r.equity.size());
     if (r.equity.size())
-        text += QStringLiteral(", последняя %1")
+        text += QCoreApplication::translate("Report", ", последняя %1")
                     .arg(FormatMoney(r.equity.values.back(), options.decimalSeparator));
     text += QStringLiteral("\n\n");
     report.addText(text);
@@ -279,8 +284,8 @@ void addPairs(ReportWriter &report, const PairsResult &r)
     QStringList drawn;
     for (const PairCurve &curve : r.curves)
         drawn.append(QStringLiteral("%1 (%2)").arg(curve.title).arg(curve.points.size()));
-    text +=
-        QStringLiteral("  График профита по валютам: %1\n\n").arg(drawn.join(QStringLiteral(", ")));
+    text += QCoreApplication::translate("Report", "  График профита по валютам: %1\n\n")
+                .arg(drawn.join(QStringLiteral(", ")));
     report.addText(text);
 }
 
@@ -310,14 +315,17 @@ void addWeekdays(ReportWriter &report, const WeekdaysResult &r)
         return;
     }
     const QChar sep = report.options().decimalSeparator;
-    QString text = title + QStringLiteral("\n  Сумма результатов операций по дням\n") +
-                   RenderTextTable(r.grid, 4);
-    std::vector<QStringList> bars{{QString(), QStringLiteral("Пн"), QStringLiteral("Вт"),
-                                   QStringLiteral("Ср"), QStringLiteral("Чт"),
-                                   QStringLiteral("Пт")}};
-    QStringList winCount{QStringLiteral("Количество приб. операций")},
-        lossCount{QStringLiteral("Количество убыт. операций")},
-        winSum{QStringLiteral("Суммарный профит")}, lossSum{QStringLiteral("Суммарный убыток")};
+    QString text =
+        title + QCoreApplication::translate("Report", "\n  Сумма результатов операций по дням\n") +
+        RenderTextTable(r.grid, 4);
+    std::vector<QStringList> bars{
+        {QString(), QCoreApplication::translate("Report", "Пн"),
+         QCoreApplication::translate("Report", "Вт"), QCoreApplication::translate("Report", "Ср"),
+         QCoreApplication::translate("Report", "Чт"), QCoreApplication::translate("Report", "Пт")}};
+    QStringList winCount{QCoreApplication::translate("Report", "Количество приб. операций")},
+        lossCount{QCoreApplication::translate("Report", "Количество убыт. операций")},
+        winSum{QCoreApplication::translate("Report", "Суммарный профит")},
+        lossSum{QCoreApplication::translate("Report", "Суммарный убыток")};
     for (size_t d = 0; d < 5; ++d) {
         winCount.append(QString::number(r.winCount[d]));
         lossCount.append(QString::number(r.lossCount[d]));
@@ -345,9 +353,12 @@ void addRisk(ReportWriter &report, const StatementTable &table, const RiskResult
         report.addJson("risk", json);
         return;
     }
-    QString text = title + QStringLiteral("\n  Усредненные значения по валютным парам\n") +
-                   RenderTextTable(r.grid, 4);
-    text += QStringLiteral("  Точек: риск-менеджмент %1, мани-менеджмент %2, недоборы %3\n\n")
+    QString text =
+        title +
+        QCoreApplication::translate("Report", "\n  Усредненные значения по валютным парам\n") +
+        RenderTextTable(r.grid, 4);
+    text += QCoreApplication::translate(
+                "Report", "  Точек: риск-менеджмент %1, мани-менеджмент %2, недоборы %3\n\n")
                 .arg(r.riskRatio.size())
                 .arg(r.riskShare.size())
                 .arg(r.shortfall.size());
@@ -368,8 +379,10 @@ void addOutcomes(ReportWriter &report, const OutcomesResult &r)
         report.addJson("outcomes", json);
         return;
     }
-    report.addText(title + QStringLiteral("\n  Таблица распределения исходов\n") +
-                   RenderTextTable(r.outcomesGrid, 4) + QStringLiteral("  Группы результатов\n") +
+    report.addText(title +
+                   QCoreApplication::translate("Report", "\n  Таблица распределения исходов\n") +
+                   RenderTextTable(r.outcomesGrid, 4) +
+                   QCoreApplication::translate("Report", "  Группы результатов\n") +
                    RenderTextTable(r.groupsGrid, 4) + QLatin1Char('\n'));
 }
 
@@ -387,8 +400,9 @@ void addStreaks(ReportWriter &report, const StreaksResult &r)
         report.addJson("streaks", json);
         return;
     }
-    report.addText(title + QStringLiteral("\n  Число серий профитов\n") +
-                   RenderTextTable(r.wins, 4) + QStringLiteral("  Число серий убытков\n") +
+    report.addText(title + QCoreApplication::translate("Report", "\n  Число серий профитов\n") +
+                   RenderTextTable(r.wins, 4) +
+                   QCoreApplication::translate("Report", "  Число серий убытков\n") +
                    RenderTextTable(r.losses, 4) + QLatin1Char('\n'));
 }
 
@@ -446,7 +460,7 @@ const QuotePoint *markOf(const std::vector<QuotePoint> &points, std::uint32_t co
 
 void addQuote(ReportWriter &report, const QuoteChart &r)
 {
-    const QString title = QStringLiteral("На графике");
+    const QString title = QCoreApplication::translate("Report", "На графике");
     if (r.error) {
         report.addError("quote", title, *r.error);
         return;
@@ -466,23 +480,25 @@ void addQuote(ReportWriter &report, const QuoteChart &r)
         report.addJson("quote", json);
         return;
     }
-    const QString version = r.version ? QString::number(*r.version) : QStringLiteral("нет");
-    QString text =
-        QStringLiteral("%1\n  %2, файл %3 (версия %4)\n").arg(title, r.title, r.file, version);
+    const QString version =
+        r.version ? QString::number(*r.version) : QCoreApplication::translate("Report", "нет");
+    QString text = QCoreApplication::translate("Report", "%1\n  %2, файл %3 (версия %4)\n")
+                       .arg(title, r.title, r.file, version);
     if (r.candles.empty()) {
-        text += QStringLiteral("  Свечей: 0\n");
+        text += QCoreApplication::translate("Report", "  Свечей: 0\n");
     } else {
-        text += QStringLiteral("  Свечей: %1, %2 .. %3 UTC\n")
+        text += QCoreApplication::translate("Report", "  Свечей: %1, %2 .. %3 UTC\n")
                     .arg(r.candles.size())
                     .arg(utcText(r.candles.front().msecs), utcText(r.candles.back().msecs));
     }
     auto mark = [](const QuotePoint *p) {
-        return p ? QStringLiteral("%1 по %2")
+        return p ? QCoreApplication::translate("Report", "%1 по %2")
                        .arg(utcText(p->msecs),
                             QString::number(p->value, 'g', QLocale::FloatingPointShortest))
-                 : QStringLiteral("нет");
+                 : QCoreApplication::translate("Report", "нет");
     };
-    text += QStringLiteral("  Открытие (%1): %2; стоп %3; тейк %4\n  Закрытие: %5\n\n")
+    text += QCoreApplication::translate("Report",
+                                        "  Открытие (%1): %2; стоп %3; тейк %4\n  Закрытие: %5\n\n")
                 .arg(QString::fromLatin1(shape), mark(markOf(r.open, QuoteColour::Yellow)),
                      mark(markOf(r.stopLoss, QuoteColour::Red)),
                      mark(markOf(r.takeProfit, QuoteColour::Aqua)),
@@ -494,9 +510,9 @@ QuoteChart drawQuote(const StatementTable &table, const ReportOptions &options)
 {
     const int row = FirstRowWithTicket(table, options.quoteTicket);
     if (row < 0)
-        return FailedResult<QuoteChart>(CellError{-1, ColumnName(Column::Ticket),
-                                                  options.quoteTicket,
-                                                  QStringLiteral("нет сделки с таким тикетом")});
+        return FailedResult<QuoteChart>(
+            CellError{-1, ColumnName(Column::Ticket), options.quoteTicket,
+                      QCoreApplication::translate("Report", "нет сделки с таким тикетом")});
     QuoteSettings settings;
     settings.historyFolder = options.historyFolder;
     settings.timeframe = options.timeframe;
@@ -529,7 +545,7 @@ void addSummary(ReportWriter &report, const AccountSummaryResult &r)
         QStringList cells;
         for (size_t i = 0; i < line.keys.size(); ++i) {
             const Figure *figure = FindFigure(r.texts, line.keys[i]);
-            cells << (i == 0 && line.lead ? QString::fromUtf8(line.lead)
+            cells << (i == 0 && line.lead ? QCoreApplication::translate("AccountSummary", line.lead)
                       : figure            ? figure->caption + QLatin1Char(':')
                                           : QString())
                   << (figure ? figure->shown() : QString());
@@ -579,8 +595,9 @@ Json groupJson(const char *key, const QString &name, const ReturnsGroup &group)
 std::vector<QStringList> groupsGrid(const QString &caption, const QStringList &names,
                                     const ReturnsGroup *groups)
 {
-    std::vector<QStringList> grid{{caption, QStringLiteral("Сделок"), QStringLiteral("Итог"),
-                                   QStringLiteral("Выигрышных, %")}};
+    std::vector<QStringList> grid{{caption, QCoreApplication::translate("Report", "Сделок"),
+                                   QCoreApplication::translate("Report", "Итог"),
+                                   QCoreApplication::translate("Report", "Выигрышных, %")}};
     for (int i = 0; i < names.size(); ++i)
         grid.push_back(
             {names[i], groups[i].tradesText, groups[i].netText, groups[i].winPercentText});
@@ -665,29 +682,33 @@ void addReturns(ReportWriter &report, const StatementTable &table, const Returns
 
     const QChar sep = report.options().decimalSeparator;
     QString text = title + QLatin1Char('\n');
-    text += QStringLiteral("  Начальный депозит: %1   Доходность: %2%   Без доходности (счёт "
-                           "пуст): %3\n")
+    text += QCoreApplication::translate(
+                "Report", "  Начальный депозит: %1   Доходность: %2%   Без доходности (счёт "
+                          "пуст): %3\n")
                 .arg(r.initialDepositText, r.gainPercentText, r.unmeasuredText);
     for (const bool money : {false, true}) {
-        text +=
-            money ? QStringLiteral("  По месяцам, деньги\n") : QStringLiteral("  По месяцам, %\n");
+        text += money ? QCoreApplication::translate("Report", "  По месяцам, деньги\n")
+                      : QCoreApplication::translate("Report", "  По месяцам, %\n");
         text += RenderTextTable(ReturnsMonthlyGrid(r, money).grid, 4);
     }
-    text += QStringLiteral("  Дней со сделками: %1").arg(r.daily.size());
+    text += QCoreApplication::translate("Report", "  Дней со сделками: %1").arg(r.daily.size());
     if (!r.daily.empty()) {
         const auto [worst, best] = std::minmax_element(
             r.daily.begin(), r.daily.end(),
             [](const ReturnsDay &a, const ReturnsDay &b) { return a.net < b.net; });
-        text += QStringLiteral(", лучший %1 (%2), худший %3 (%4)")
+        text += QCoreApplication::translate("Report", ", лучший %1 (%2), худший %3 (%4)")
                     .arg(best->date, best->netText, worst->date, worst->netText);
     }
-    text += QStringLiteral("\n  По часам открытия\n");
-    text += RenderTextTable(groupsGrid(QStringLiteral("Час"), hourNames, r.hours.data()), 4);
-    text += QStringLiteral("  По времени удержания\n");
-    text +=
-        RenderTextTable(groupsGrid(QStringLiteral("Удержание"), bucketNames, r.holding.data()), 4);
+    text += QCoreApplication::translate("Report", "\n  По часам открытия\n");
+    text += RenderTextTable(
+        groupsGrid(QCoreApplication::translate("Report", "Час"), hourNames, r.hours.data()), 4);
+    text += QCoreApplication::translate("Report", "  По времени удержания\n");
+    text += RenderTextTable(groupsGrid(QCoreApplication::translate("Report", "Удержание"),
+                                       bucketNames, r.holding.data()),
+                            4);
     const auto deepest = std::min_element(r.underwater.values.begin(), r.underwater.values.end());
-    text += QStringLiteral("  Под пиком: %1 точек, глубже всего %2%, дольше всего %3 дн.\n")
+    text += QCoreApplication::translate(
+                "Report", "  Под пиком: %1 точек, глубже всего %2%, дольше всего %3 дн.\n")
                 .arg(r.underwater.size())
                 .arg(FormatMoney(deepest == r.underwater.values.end() ? 0.0 : *deepest, sep),
                      r.longestUnderwaterDaysText);
@@ -871,8 +892,10 @@ void addStatementSummary(ReportWriter &report, const QString &file, const Statem
         report.addJson("symbols", names);
     } else {
         const QString accountLine =
-            account ? QStringLiteral("Счёт: %1\n").arg(account->describe()) : QString();
-        report.addText(QStringLiteral("Файл: %1\n%2Сделок: %3\nВалютные пары (%4): %5\n\n")
+            account ? QCoreApplication::translate("Report", "Счёт: %1\n").arg(account->describe())
+                    : QString();
+        report.addText(QCoreApplication::translate(
+                           "Report", "Файл: %1\n%2Сделок: %3\nВалютные пары (%4): %5\n\n")
                            .arg(file, accountLine)
                            .arg(rows)
                            .arg(symbols.count())

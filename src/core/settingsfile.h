@@ -1,5 +1,6 @@
 // The settings kept between runs in a plain INI file: the trading terminal's history folder
-// (section "Terminal", key "Path") and the folder of the last import.
+// (section "Terminal", key "Path"), the folder of the last import and the window's language
+// (section "Interface", key "Language").
 #pragma once
 
 #include <QString>
@@ -42,6 +43,16 @@ public:
     bool setImportFolder(const QString &folder) const
     {
         return setValue(QStringLiteral("Import"), QStringLiteral("Folder"), folder);
+    }
+
+    /// The language code chosen in "Язык / Language" ("ru", "en"); empty when none was chosen.
+    QString language() const
+    {
+        return value(QStringLiteral("Interface"), QStringLiteral("Language"));
+    }
+    bool setLanguage(const QString &code) const
+    {
+        return setValue(QStringLiteral("Interface"), QStringLiteral("Language"), code);
     }
 
 private:

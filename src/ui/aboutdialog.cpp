@@ -10,7 +10,7 @@
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(564, 475);
@@ -29,13 +29,15 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     big.setPixelSize(19);
     text->setFont(big);
     text->setBackgroundRole(QPalette::Window);
-    text->setHtml(QStringLiteral(
-        "<p><b>Veltrano V 1.0</b></p>"
-        "<p>Анализ истории торгового счёта: сессии и кривая баланса, валютные пары, "
-        "рабочие дни, риск и мани-менеджмент, исходы сделок.</p>"
-        "<p>Импортируйте выписку закрытых ордеров (F2) и нажмите «Расчет» на нужной вкладке.</p>"
-        "<p>Разработчики: команда Veltrano.<br>Вопросы и предложения: "
-        "<a href=\"mailto:team@veltrano.app\">team@veltrano.app</a></p>"));
+    text->setHtml(QStringLiteral("<p><b>Veltrano V 1.0</b></p><p>") +
+                  tr("Анализ истории торгового счёта: сессии и кривая баланса, валютные пары, "
+                     "рабочие дни, риск и мани-менеджмент, исходы сделок.") +
+                  QStringLiteral("</p><p>") +
+                  tr("Импортируйте выписку закрытых ордеров (F2) и нажмите «Расчет» на нужной "
+                     "вкладке.") +
+                  QStringLiteral("</p><p>") +
+                  tr("Разработчики: команда Veltrano.<br>Вопросы и предложения: ") +
+                  QStringLiteral("<a href=\"mailto:team@veltrano.app\">team@veltrano.app</a></p>"));
 }
 
 QPixmap AboutDialog::picture()

@@ -24,11 +24,13 @@
 #include "tabs/streakstab.h"
 #include "tabs/summarytab.h"
 #include "tabs/weekdaytab.h"
+#include "translations.h"
 #include "web/signalstab.h"
 #include "web/weblinks.h"
 #include "web/webpane.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -92,7 +94,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     auto *signalsPage = new SignalsTab;
 
     // The pages in their order; the analysis tabs also go into the list every import resets.
-    m_pages->addTab(createOrdersTab(), QStringLiteral("Ордера"));
+    m_pages->addTab(createOrdersTab(), tr("Ордера"));
     auto addAnalysisTab = [this](AnalysisTab *tab) {
         m_pages->addTab(tab, tab->caption());
         m_analysisTabs.append(tab);
@@ -102,7 +104,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     addAnalysisTab(new PairsTab(m_orders));
     addAnalysisTab(new WeekdayTab(m_orders));
     addAnalysisTab(new RiskTab(m_orders));
-    m_pages->addTab(signalsPage, QStringLiteral("Торговые сигналы Он-лайн"));
+    m_pages->addTab(signalsPage, tr("Торговые сигналы Он-лайн"));
     addAnalysisTab(new OutcomesTab(m_orders));
     addAnalysisTab(new StreaksTab(m_orders));
     addAnalysisTab(new SummaryTab(m_orders, &statistics->balanceField()));
@@ -117,8 +119,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     statusBar()->setSizeGripEnabled(true);
     connect(m_orders, &OrderListModel::modifiedChanged, this, [this] { updateWindowTitle(); });
 
-    m_web = new WebLinks(SiteAddresses::built(QCoreApplication::applicationDirPath()), banner,
-                         signalsPage->pane(), this);
+    m_web = new WebLinks(
+        SiteAddresses::built(QCoreApplication::applicationDirPath(), Translations::current()),
+        banner, signalsPage->pane(), this);
     createMenu();
     m_web->start();
     // The default size is the designed one and the smallest.
@@ -132,7 +135,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_chooseSaveFile = [this] {
         const QString start =
             m_statementPath.isEmpty() ? SettingsFile().importFolder() : m_statementPath;
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"), start,
+        return QFileDialog::getSaveFileName(this, tr("Сохранить как"), start,
                                             QStringLiteral("csv (*.csv);;* (*)"));
     };
     m_importer = [](const QString &path, const ImportOptions &options) {
@@ -140,55 +143,95 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     };
     showChartHints(false);
     m_askAboutUnsavedEdits = [this] {
-        return QMessageBox::question(this, QStringLiteral("Veltrano"),
-                                     QStringLiteral("Список ордеров изменён. Сохранить изменения?"),
-                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                     QMessageBox::Save);
+        return QMessageBox::question(
+            this, QStringLiteral("Veltrano"), tr("Список ордеров изменён. Сохранить изменения?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     };
 }
 
 void MainWindow::createMenu()
 {
     // "&" makes the menus open from the keyboard (Alt+F, Alt+H); F10 opens the first one.
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu *file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File1"));
     // F2 belongs to the window, not to the menu item: it imports also while the item is hidden.
-    QAction *open = file->addAction(QStringLiteral("Import(csv)\tF2"));
+    QAction *open = file->addAction(tr("Import(csv)\tF2"));
     open->setObjectName(QStringLiteral("Open1"));
     connect(open, &QAction::triggered, this, &MainWindow::openStatement);
     m_web->gateImportEntry(open); // shown once the banner has loaded
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setObjectName(QStringLiteral("Open1Shortcut"));
     connect(f2, &QShortcut::activated, this, &MainWindow::openStatement);
-    QAction *saveAs = file->addAction(QStringLiteral("Сохранить как…"));
+    QAction *saveAs = file->addAction(tr("Сохранить как…"));
     saveAs->setObjectName(QStringLiteral("SaveAs1"));
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &MainWindow::saveStatementAs);
-    QAction *exit = file->addAction(QStringLiteral("Exit"));
+    QAction *exit = file->addAction(tr("Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
     // A text field or cell editor takes Ctrl+X for itself (cut); elsewhere it closes the program,
     // after asking about unsaved edits (closeEvent).
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this,
             [this, file] { menuBar()->setActiveAction(file->menuAction()); });
-    QAction *site = help->addAction(QStringLiteral("HELP"));
+    QAction *site = help->addAction(tr("HELP"));
     site->setObjectName(QStringLiteral("Sute1"));
     site->setShortcut(QKeySequence(Qt::Key_F1));
     connect(site, &QAction::triggered, m_web, &WebLinks::openHelp);
-    QAction *forum = help->addAction(QStringLiteral("Forum"));
+    QAction *forum = help->addAction(tr("Forum"));
     forum->setObjectName(QStringLiteral("Forum1"));
     connect(forum, &QAction::triggered, m_web, &WebLinks::openForum);
-    QAction *about = help->addAction(QStringLiteral("About"));
+    QAction *about = help->addAction(tr("About"));
     about->setObjectName(QStringLiteral("About1"));
     connect(about, &QAction::triggered, this, [this] {
         AboutDialog dialog(this);
         dialog.exec();
     });
+    // Last, so File and Help keep their places (and their keys).
+    createLanguageMenu();
+}
+
+void MainWindow::createLanguageMenu()
+{
+    // Written in both languages and never translated: whoever reads neither the window's
+    // language nor the other still finds the way to their own.
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("Язык / Language"));
+    menu->setObjectName(QStringLiteral("languageMenu"));
+    auto *group = new QActionGroup(menu);
+    const std::pair<Translations::Language, const char *> entries[] = {
+        {Translations::Language::Russian, "Русский"}, {Translations::Language::English, "English"}};
+    for (const auto &[language, name] : entries) {
+        QAction *action = menu->addAction(QString::fromUtf8(name));
+        action->setObjectName(QStringLiteral("language") +
+                              (language == Translations::Language::English ? QStringLiteral("En")
+                                                                           : QStringLiteral("Ru")));
+        action->setCheckable(true);
+        action->setChecked(language == Translations::current());
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, language = language] { chooseLanguage(language); });
+    }
+}
+
+void MainWindow::chooseLanguage(Translations::Language language)
+{
+    const SettingsFile settings;
+    if (!settings.setLanguage(Translations::code(language))) {
+        ShowError(this, QStringLiteral("Язык / Language"),
+                  tr("Не удалось записать файл настроек «%1»")
+                      .arg(QDir::toNativeSeparators(settings.path())));
+        return;
+    }
+    // The window is built in one language; the choice takes effect at the next start.
+    if (language != Translations::current())
+        ShowNotice(QStringLiteral("Язык / Language"),
+                   QStringLiteral("Язык окна сменится при следующем запуске программы.\n"
+                                  "The window's language changes when the program starts "
+                                  "next time."));
 }
 
 QWidget *MainWindow::createOrdersTab()
@@ -209,11 +252,11 @@ QWidget *MainWindow::createOrdersTab()
             [this](const QModelIndex &current) { showSelectedTrade(current); });
     (new AnchorLayout(list, kInnerPageSize))->anchor(m_orderList, AnchorLayout::Stretch);
 
-    inner->addTab(list, QStringLiteral("Список"));
+    inner->addTab(list, tr("Список"));
     m_chartPage = new QuoteChartPage(m_orders->decimalSeparator());
     connect(m_chartPage, &QuoteChartPage::message, this,
             [this](const QString &text) { statusBar()->showMessage(text, 10000); });
-    inner->addTab(m_chartPage, QStringLiteral("На графике"));
+    inner->addTab(m_chartPage, tr("На графике"));
     inner->setCurrentIndex(1);
     return page;
 }
@@ -242,26 +285,23 @@ void MainWindow::showSelectedTrade(const QModelIndex &current)
 
 QString MainWindow::StartHint()
 {
-    return QStringLiteral(
-        "Импортируйте выписку: File > Import(csv) или F2, или перетащите файл в окно");
+    return tr("Импортируйте выписку: File > Import(csv) или F2, или перетащите файл в окно");
 }
 
 void MainWindow::showChartHints(bool imported)
 {
     for (AnalysisTab *tab : std::as_const(m_analysisTabs))
         for (ExplorableChartView *chart : tab->findChildren<ExplorableChartView *>())
-            chart->setEmptyText(
-                imported ? QStringLiteral("Нажмите «%1»").arg(tab->calculateButton()->text())
-                         : StartHint());
-    m_chartPage->setEmptyText(
-        imported ? QStringLiteral("Выберите сделку в «Список» и нажмите «Показать»") : StartHint());
+            chart->setEmptyText(imported ? tr("Нажмите «%1»").arg(tab->calculateButton()->text())
+                                         : StartHint());
+    m_chartPage->setEmptyText(imported ? tr("Выберите сделку в «Список» и нажмите «Показать»")
+                                       : StartHint());
 }
 
 QFileDialog *MainWindow::createOpenDialog()
 {
     // It starts where the last import came from, showing every kind of statement.
-    auto *dialog =
-        new QFileDialog(this, QStringLiteral("Import(csv)"), SettingsFile().importFolder());
+    auto *dialog = new QFileDialog(this, tr("Import(csv)"), SettingsFile().importFolder());
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(StatementFileFilter());
@@ -296,10 +336,10 @@ ImportResult MainWindow::runImport(const QString &path)
     QThread *worker = QThread::create(
         [&result, options, path, importer = m_importer] { result = importer(path, options); });
 
-    QProgressDialog dialog(QStringLiteral("Импорт файла «%1»…").arg(QFileInfo(path).fileName()),
-                           QStringLiteral("Отмена"), 0, 1000, this);
+    QProgressDialog dialog(tr("Импорт файла «%1»…").arg(QFileInfo(path).fileName()), tr("Отмена"),
+                           0, 1000, this);
     dialog.setObjectName(QStringLiteral("importProgress"));
-    dialog.setWindowTitle(QStringLiteral("Import(csv)"));
+    dialog.setWindowTitle(tr("Import(csv)"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(500);
     dialog.setAutoClose(false);
@@ -342,8 +382,8 @@ bool MainWindow::importStatementFile(const QString &path)
     if (result.cancelled)
         return false;
     if (!result.table) {
-        ShowError(this, QStringLiteral("Import(csv)"),
-                  QStringLiteral("Не удалось прочитать файл «%1»: %2")
+        ShowError(this, tr("Import(csv)"),
+                  tr("Не удалось прочитать файл «%1»: %2")
                       .arg(QDir::toNativeSeparators(path), result.error));
         return false;
     }
@@ -364,10 +404,10 @@ bool MainWindow::importStatementFile(const QString &path)
     m_statementPath = path;
     SettingsFile().setImportFolder(QFileInfo(path).absolutePath());
     if (!notes.isEmpty())
-        ShowError(this, QStringLiteral("Import(csv)"),
-                  QStringLiteral("Файл «%1» прочитан, но не все строки удалось взять:\n%2")
+        ShowError(this, tr("Import(csv)"),
+                  tr("Файл «%1» прочитан, но не все строки удалось взять:\n%2")
                       .arg(QDir::toNativeSeparators(path), notes.join(QLatin1Char('\n'))));
-    m_importStatus->setText(QStringLiteral("%1 — строк: %2 — загружен за %3 с")
+    m_importStatus->setText(tr("%1 — строк: %2 — загружен за %3 с")
                                 .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
                                 .arg(QLocale().toString(m_orders->rowCount()))
                                 .arg(QLocale().toString(double(milliseconds) / 1000.0, 'f', 2)));
@@ -386,7 +426,7 @@ void MainWindow::updateWindowTitle()
     QString title = QStringLiteral("Veltrano V 1.0");
     // A report that names its account: the account and the broker beside the file.
     if (const std::optional<Mt5Account> &account = m_orders->reportAccount())
-        title = QStringLiteral("счёт %1 — %2").arg(account->describe(), title);
+        title = tr("счёт %1 — %2").arg(account->describe(), title);
     if (!m_statementPath.isEmpty())
         title = QFileInfo(m_statementPath).fileName() +
                 (m_orders->isModified() ? QStringLiteral("*") : QString()) + QStringLiteral(" — ") +
@@ -407,14 +447,14 @@ bool MainWindow::saveStatementFile(const QString &path)
     const QString error = WriteSemicolonFile(m_orders->table(), path, m_orders->encoding());
     QApplication::restoreOverrideCursor();
     if (!error.isEmpty()) {
-        ShowError(this, QStringLiteral("Сохранить как"),
-                  QStringLiteral("Не удалось сохранить файл «%1»: %2")
-                      .arg(QDir::toNativeSeparators(path), error));
+        ShowError(
+            this, tr("Сохранить как"),
+            tr("Не удалось сохранить файл «%1»: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     m_statementPath = path;
     m_orders->setModified(false);
-    m_importStatus->setText(QStringLiteral("%1 — строк: %2 — сохранён")
+    m_importStatus->setText(tr("%1 — строк: %2 — сохранён")
                                 .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
                                 .arg(QLocale().toString(m_orders->rowCount())));
     updateWindowTitle();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formats/statementimport.h"
+#include "translations.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -84,6 +85,10 @@ protected:
 
 private:
     void createMenu();
+    /// "Язык / Language" (languageMenu): Русский (languageRu) and English (languageEn).
+    void createLanguageMenu();
+    /// Remembers `language` in the settings file ([Interface] Language) for the next start.
+    void chooseLanguage(Translations::Language language);
     QWidget *createOrdersTab();
     /// File > "Сохранить как…" (SaveAs1).
     void saveStatementAs();

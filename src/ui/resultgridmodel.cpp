@@ -29,7 +29,7 @@ bool alignedRight(const QString &text)
 
 QString ResultGridModel::TotalCaption()
 {
-    return QStringLiteral("Итого");
+    return tr("Итого");
 }
 
 void ResultGridModel::setGrid(std::vector<QStringList> rows,

@@ -1,6 +1,7 @@
 // The open dialog's filter, built from the list of statement kinds.
 #include "statementfilefilter.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 QString StatementFileFilter()
@@ -9,9 +10,11 @@ QString StatementFileFilter()
     for (const StatementFileKind &kind : kStatementFileKinds) {
         const QString patterns = QString::fromLatin1(kind.patterns);
         all.append(patterns);
-        entries.append(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(kind.caption), patterns));
+        entries.append(QStringLiteral("%1 (%2)").arg(
+            QCoreApplication::translate("StatementFileFilter", kind.caption), patterns));
     }
-    entries.prepend(QStringLiteral("Все выписки (%1)").arg(all.join(QLatin1Char(' '))));
-    entries.append(QStringLiteral("Все файлы (*)"));
+    entries.prepend(QCoreApplication::translate("StatementFileFilter", "Все выписки (%1)")
+                        .arg(all.join(QLatin1Char(' '))));
+    entries.append(QCoreApplication::translate("StatementFileFilter", "Все файлы (*)"));
     return entries.join(QStringLiteral(";;"));
 }

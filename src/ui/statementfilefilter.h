@@ -11,9 +11,9 @@ struct StatementFileKind {
 
 /// The kinds the import reads, in the dialog's order; a new format is one more line here.
 inline constexpr StatementFileKind kStatementFileKinds[] = {
-    {"Выписка с разделителем ;", "*.csv"},
-    {"Отчёт терминала (HTML)", "*.htm *.html"},
-    {"Отчёт MetaTrader 5 (Excel)", "*.xlsx"},
+    {QT_TRANSLATE_NOOP("StatementFileFilter", "Выписка с разделителем ;"), "*.csv"},
+    {QT_TRANSLATE_NOOP("StatementFileFilter", "Отчёт терминала (HTML)"), "*.htm *.html"},
+    {QT_TRANSLATE_NOOP("StatementFileFilter", "Отчёт MetaTrader 5 (Excel)"), "*.xlsx"},
 };
 
 /// The open dialog's filter: all statements first (the default), then each kind, then all files;

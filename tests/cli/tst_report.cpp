@@ -20,6 +20,8 @@ private Q_SLOTS:
     void goldenOutput_data();
     void goldenOutput();
     void jsonFields();
+    void englishKeepsJsonKeys_data();
+    void englishKeepsJsonKeys();
     void handWorkedFixture();
     void summaryInCloseTimeOrder();
     void htmlStatement_data();
@@ -55,6 +57,22 @@ void TestReport::goldenOutput_data()
     QTest::newRow("comma locale text")
         << "report-basic.csv" << QStringList{"--locale", "ru_RU", "--balance", "1000"}
         << "report-basic-ru.expected.txt" << 0;
+    // Russian chosen by name is the default report, byte for byte.
+    QTest::newRow("russian chosen text")
+        << "report-basic.csv" << QStringList{"--lang", "ru", "--locale", "C"}
+        << "report-basic.expected.txt" << 0;
+    QTest::newRow("russian chosen json")
+        << "report-basic.csv" << QStringList{"--json", "--lang", "ru", "--locale", "C"}
+        << "report-basic.expected.json" << 0;
+    QTest::newRow("english text") << "report-basic.csv"
+                                  << QStringList{"--lang", "en", "--locale", "C"}
+                                  << "report-basic-en.expected.txt" << 0;
+    QTest::newRow("english json") << "report-basic.csv"
+                                  << QStringList{"--json", "--lang", "en", "--locale", "C"}
+                                  << "report-basic-en.expected.json" << 0;
+    QTest::newRow("english bad cell json")
+        << "report-error.csv" << QStringList{"--json", "--lang", "EN", "--locale", "C"}
+        << "report-error-en.expected.json" << 1;
 }
 
 void TestReport::goldenOutput()
@@ -103,6 +121,71 @@ void TestReport::jsonFields()
                  .value(QStringLiteral("terminal"))
                  .toString(),
              QStringLiteral("mt4"));
+}
+
+namespace {
+
+// The shape of a JSON value: its keys and array lengths all the way down, and where each text is.
+void collectShape(const QJsonValue &value, const QString &path, QStringList &shape,
+                  QStringList &texts)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            collectShape(it.value(), path + QLatin1Char('/') + it.key(), shape, texts);
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        shape.append(path + QStringLiteral("[%1]").arg(array.size()));
+        for (int i = 0; i < array.size(); ++i)
+            collectShape(array.at(i), path + QLatin1Char('/') + QString::number(i), shape, texts);
+    } else {
+        shape.append(path);
+        if (value.isString())
+            texts.append(value.toString());
+    }
+}
+
+bool hasCyrillic(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x400 && c.unicode() <= 0x4ff)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TestReport::englishKeepsJsonKeys_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("semicolon statement") << "report-basic.csv";
+    QTest::newRow("bad cell") << "report-error.csv";
+    QTest::newRow("terminal statement") << "statements/statement-09.htm";
+    QTest::newRow("newer terminal report") << "mt5/report-01.html";
+}
+
+void TestReport::englishKeepsJsonKeys()
+{
+    // Checks read the JSON by its keys: the language changes texts only, never a key, an array's
+    // length or a number; and English leaves no Russian text behind.
+    QFETCH(QString, fixture);
+    const QString path = QStringLiteral(TEST_DATA_DIR "/") + fixture;
+    const QStringList common{QStringLiteral("--json"), QStringLiteral("--locale"),
+                             QStringLiteral("C"), path};
+    const Run russian = RunReport(common);
+    const Run english =
+        RunReport(QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + common);
+    QCOMPARE(english.exitCode, russian.exitCode);
+    QStringList russianShape, russianTexts, englishShape, englishTexts;
+    collectShape(QJsonDocument::fromJson(russian.out).object(), QString(), russianShape,
+                 russianTexts);
+    collectShape(QJsonDocument::fromJson(english.out).object(), QString(), englishShape,
+                 englishTexts);
+    QVERIFY(!russianShape.isEmpty());
+    QCOMPARE(englishShape, russianShape);
+    QVERIFY(russianTexts != englishTexts);
+    for (const QString &text : std::as_const(englishTexts))
+        QVERIFY2(!hasCyrillic(text), qPrintable(text));
 }
 
 namespace {
@@ -544,6 +627,8 @@ void TestReport::badInput_data()
     QTest::newRow("bad balance") << QStringList{"--balance", "2000.5", fixture} << 2;
     QTest::newRow("missing value") << QStringList{fixture, "--server-offset"} << 2;
     QTest::newRow("unknown locale") << QStringList{"--locale", "xx_NOPE", fixture} << 2;
+    QTest::newRow("unknown language") << QStringList{"--lang", "de", fixture} << 2;
+    QTest::newRow("empty language") << QStringList{"--lang", "", fixture} << 2;
 }
 
 void TestReport::badInput()

@@ -22,21 +22,28 @@ foreach(file
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
     ${MANUAL_DIR}/index.html
-    ${MANUAL_DIR}/manual-en.html)
+    ${MANUAL_DIR}/manual-en.html
+    ${TRANSLATIONS_DIR}/veltrano_en.qm)
   if(NOT EXISTS ${PREFIX}/${file})
     fail("not installed: ${file}")
   endif()
 endforeach()
 
-# Every picture the manual shows is installed beside it.
-file(STRINGS ${PREFIX}/${MANUAL_DIR}/index.html lines REGEX "src=\"")
-foreach(line IN LISTS lines)
-  string(REGEX MATCHALL "src=\"[^\"]+\"" sources "${line}")
-  foreach(source IN LISTS sources)
-    string(REGEX REPLACE "src=\"([^\"]+)\"" "\\1" picture "${source}")
-    if(NOT EXISTS ${PREFIX}/${MANUAL_DIR}/${picture})
-      fail("the manual shows ${picture}, which is not installed")
-    endif()
+# Every picture the manuals show is installed beside them (the English one's in en/).
+set(manuals ${PREFIX}/${MANUAL_DIR}/index.html)
+if(EXISTS ${PREFIX}/${MANUAL_DIR}/manual-en.html)
+  list(APPEND manuals ${PREFIX}/${MANUAL_DIR}/manual-en.html)
+endif()
+foreach(manual IN LISTS manuals)
+  file(STRINGS ${manual} lines REGEX "src=\"")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCHALL "src=\"[^\"]+\"" sources "${line}")
+    foreach(source IN LISTS sources)
+      string(REGEX REPLACE "src=\"([^\"]+)\"" "\\1" picture "${source}")
+      if(NOT EXISTS ${PREFIX}/${MANUAL_DIR}/${picture})
+        fail("${manual} shows ${picture}, which is not installed")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 
@@ -62,3 +69,13 @@ run("veltrano --screenshot" ${PREFIX}/bin/veltrano --screenshot ${PREFIX}/window
 if(NOT EXISTS ${PREFIX}/window.png)
   fail("veltrano saved no picture")
 endif()
+
+# The installed programs find their translation: the report's English comes from the .qm file
+# (without it the report fails), and the window starts in English.
+execute_process(COMMAND ${PREFIX}/bin/veltrano-report --lang en --locale C ${SAMPLE}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\nStatistics\n" OR NOT out MATCHES "Winning trades")
+  fail("veltrano-report --lang en (${rc}) did not print the English report:\n${out}${err}")
+endif()
+run("veltrano --lang en --screenshot"
+  ${PREFIX}/bin/veltrano --lang en --screenshot ${PREFIX}/window-en.png ${SAMPLE})

@@ -4,6 +4,8 @@
 #include "statement/cellreader.h"
 #include "statement/symbollist.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cmath>
 
@@ -41,21 +43,28 @@ Outcome ClassifyOutcome(double p, bool closedAtStop, bool closedAtTarget, double
 
 QString OutcomesCaption()
 {
-    return QStringLiteral("Закрытие/Исходы");
+    return QCoreApplication::translate("ExitOutcomes", "Закрытие/Исходы");
 }
 
 QStringList OutcomesGridHeader()
 {
-    return {QStringLiteral("Вал.Пары"),      QStringLiteral("По стопу в(-)"),
-            QStringLiteral("По тейку"),      QStringLiteral("В безубыток"),
-            QStringLiteral("Ручное"),        QStringLiteral("Удаленные позиции"),
-            QStringLiteral("По стопу в(+)"), QStringLiteral("Всего сделок")};
+    return {QCoreApplication::translate("ExitOutcomes", "Вал.Пары"),
+            QCoreApplication::translate("ExitOutcomes", "По стопу в(-)"),
+            QCoreApplication::translate("ExitOutcomes", "По тейку"),
+            QCoreApplication::translate("ExitOutcomes", "В безубыток"),
+            QCoreApplication::translate("ExitOutcomes", "Ручное"),
+            QCoreApplication::translate("ExitOutcomes", "Удаленные позиции"),
+            QCoreApplication::translate("ExitOutcomes", "По стопу в(+)"),
+            QCoreApplication::translate("ExitOutcomes", "Всего сделок")};
 }
 
 QStringList GroupsGridHeader()
 {
-    return {QStringLiteral("Вал.Пары"), QStringLiteral("Группа 1"), QStringLiteral("Группа 2"),
-            QStringLiteral("Группа 3"), QStringLiteral("Группа 4")};
+    return {QCoreApplication::translate("ExitOutcomes", "Вал.Пары"),
+            QCoreApplication::translate("ExitOutcomes", "Группа 1"),
+            QCoreApplication::translate("ExitOutcomes", "Группа 2"),
+            QCoreApplication::translate("ExitOutcomes", "Группа 3"),
+            QCoreApplication::translate("ExitOutcomes", "Группа 4")};
 }
 
 OutcomesResult CalculateExitOutcomes(const StatementTable &table, QChar decimalSeparator)
@@ -125,7 +134,7 @@ OutcomesResult CalculateExitOutcomes(const StatementTable &table, QChar decimalS
             groupRow.append(QString::number(groups[i][size_t(g)]));
         result.groupsGrid.push_back(groupRow);
     }
-    QStringList total{QStringLiteral("Итого")};
+    QStringList total{QCoreApplication::translate("ExitOutcomes", "Итого")};
     for (int g = 1; g <= 4; ++g)
         total.append(QString::number(totalGroups[size_t(g)]));
     result.groupsGrid.push_back(total);

@@ -3,6 +3,8 @@
 
 #include "analysis/figure.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -27,7 +29,7 @@ std::vector<Figure> ReadFigures(const FigureRow<Figures> (&rows)[N], const Figur
 {
     std::vector<Figure> list(N);
     for (size_t i = 0; i < N; ++i) {
-        list[i].caption = QString::fromUtf8(rows[i].caption);
+        list[i].caption = QCoreApplication::translate("AccountSummary", rows[i].caption);
         for (const auto &n : rows[i].numbers)
             if (n.key)
                 list[i].numbers.emplace_back(

@@ -5,9 +5,11 @@
 #include "statement/formatmoney.h"
 #include "statement/symbollist.h"
 
+#include <QCoreApplication>
+
 QString PairsCaption()
 {
-    return QStringLiteral("По валютным парам");
+    return QCoreApplication::translate("PairResults", "По валютным парам");
 }
 
 QStringList PairsGridHeader()

@@ -9,6 +9,8 @@
 #include "statement/shading.h"
 #include "statement/valuerules.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -60,9 +62,11 @@ double readPercentField(const QString &text, const QString &caption, QChar separ
 {
     const auto value = ParseNumber(text, separator);
     if (!value || !std::isfinite(*value))
-        throw CellErrorException(CellError{-1, caption, text, QStringLiteral("не число")});
+        throw CellErrorException(
+            CellError{-1, caption, text, QCoreApplication::translate("Returns", "не число")});
     if (*value < 0)
-        throw CellErrorException(CellError{-1, caption, text, QStringLiteral("меньше нуля")});
+        throw CellErrorException(
+            CellError{-1, caption, text, QCoreApplication::translate("Returns", "меньше нуля")});
     return *value;
 }
 
@@ -151,32 +155,45 @@ struct Accumulator {
 
 QString ReturnsCaption()
 {
-    return QStringLiteral("Доходность");
+    return QCoreApplication::translate("Returns", "Доходность");
 }
 
 QStringList ReturnsMonthNames()
 {
-    return {QStringLiteral("Янв"), QStringLiteral("Фев"), QStringLiteral("Мар"),
-            QStringLiteral("Апр"), QStringLiteral("Май"), QStringLiteral("Июн"),
-            QStringLiteral("Июл"), QStringLiteral("Авг"), QStringLiteral("Сен"),
-            QStringLiteral("Окт"), QStringLiteral("Ноя"), QStringLiteral("Дек")};
+    return {QCoreApplication::translate("Returns", "Янв"),
+            QCoreApplication::translate("Returns", "Фев"),
+            QCoreApplication::translate("Returns", "Мар"),
+            QCoreApplication::translate("Returns", "Апр"),
+            QCoreApplication::translate("Returns", "Май"),
+            QCoreApplication::translate("Returns", "Июн"),
+            QCoreApplication::translate("Returns", "Июл"),
+            QCoreApplication::translate("Returns", "Авг"),
+            QCoreApplication::translate("Returns", "Сен"),
+            QCoreApplication::translate("Returns", "Окт"),
+            QCoreApplication::translate("Returns", "Ноя"),
+            QCoreApplication::translate("Returns", "Дек")};
 }
 
 QStringList HoldingBucketNames()
 {
-    return {QStringLiteral("< 1 мин"),   QStringLiteral("1–5 мин"), QStringLiteral("5–15 мин"),
-            QStringLiteral("15–60 мин"), QStringLiteral("1–4 ч"),   QStringLiteral("4–24 ч"),
-            QStringLiteral("1–7 дн"),    QStringLiteral(">= 7 дн")};
+    return {QCoreApplication::translate("Returns", "< 1 мин"),
+            QCoreApplication::translate("Returns", "1–5 мин"),
+            QCoreApplication::translate("Returns", "5–15 мин"),
+            QCoreApplication::translate("Returns", "15–60 мин"),
+            QCoreApplication::translate("Returns", "1–4 ч"),
+            QCoreApplication::translate("Returns", "4–24 ч"),
+            QCoreApplication::translate("Returns", "1–7 дн"),
+            QCoreApplication::translate("Returns", ">= 7 дн")};
 }
 
 QString DailyLimitCaption()
 {
-    return QStringLiteral("Дневной лимит убытка, %");
+    return QCoreApplication::translate("Returns", "Дневной лимит убытка, %");
 }
 
 QString MaxLimitCaption()
 {
-    return QStringLiteral("Максимальный убыток, %");
+    return QCoreApplication::translate("Returns", "Максимальный убыток, %");
 }
 
 ReturnsResult CalculateReturns(const StatementTable &table, const ReturnsSettings &settings)
@@ -189,19 +206,19 @@ ReturnsResult CalculateReturns(const StatementTable &table, const ReturnsSetting
         start = settings.account.startingBalance
                     ? *settings.account.startingBalance
                     : ReadIntegerField(settings.account.initialBalance,
-                                       QStringLiteral("Начальный баланс"));
+                                       QCoreApplication::translate("Returns", "Начальный баланс"));
         dailyPercent = readPercentField(settings.dailyLimitPercent, DailyLimitCaption(), sep);
         maxPercent = readPercentField(settings.maxLimitPercent, MaxLimitCaption(), sep);
         const CellReader cells(table, sep);
         auto date = [&](int row, Column column) {
             if (const auto day = ParseTradeDate(table.cellUtf8(row, column)))
                 return *day;
-            cells.fail(row, column, QStringLiteral("не дата ГГГГ.ММ.ДД"));
+            cells.fail(row, column, QCoreApplication::translate("Returns", "не дата ГГГГ.ММ.ДД"));
         };
         auto time = [&](int row, Column column) {
             if (const auto seconds = ParseTradeTime(table.cellUtf8(row, column)))
                 return *seconds;
-            cells.fail(row, column, QStringLiteral("не время ЧЧ:ММ:СС"));
+            cells.fail(row, column, QCoreApplication::translate("Returns", "не время ЧЧ:ММ:СС"));
         };
         trades.reserve(size_t(table.rowCount()));
         for (int r = 1; r < table.rowCount(); ++r) {
@@ -214,7 +231,8 @@ ReturnsResult CalculateReturns(const StatementTable &table, const ReturnsSetting
             const qint64 open = TradeInstant(openDay, openTime, 0);
             const qint64 close = TradeInstant(closeDay, closeTime, 0);
             if (close < open)
-                cells.fail(r, Column::CloseTime, QStringLiteral("закрыта раньше открытия"));
+                cells.fail(r, Column::CloseTime,
+                           QCoreApplication::translate("Returns", "закрыта раньше открытия"));
             Trade t;
             t.close = close;
             t.result = cells.number(r, Column::Profit);
@@ -439,7 +457,7 @@ ReturnsGrid ReturnsMonthlyGrid(const ReturnsResult &result, bool money)
 {
     ReturnsGrid g;
     g.grid.push_back(QStringList{QString()} + ReturnsMonthNames() +
-                     QStringList{QStringLiteral("Год")});
+                     QStringList{QCoreApplication::translate("Returns", "Год")});
     double monthScale = 0, yearScale = 0;
     for (const ReturnsYear &y : result.monthly) {
         for (size_t m = 0; m < 12; ++m)
@@ -479,9 +497,11 @@ ReturnsCalendar ReturnsCalendarMonth(const ReturnsResult &result, int year, int 
                                      QChar decimalSeparator)
 {
     ReturnsCalendar c;
-    c.grid.push_back({QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
-                      QStringLiteral("Чт"), QStringLiteral("Пт"), QStringLiteral("Сб"),
-                      QStringLiteral("Вс")});
+    c.grid.push_back(
+        {QCoreApplication::translate("Returns", "Пн"), QCoreApplication::translate("Returns", "Вт"),
+         QCoreApplication::translate("Returns", "Ср"), QCoreApplication::translate("Returns", "Чт"),
+         QCoreApplication::translate("Returns", "Пт"), QCoreApplication::translate("Returns", "Сб"),
+         QCoreApplication::translate("Returns", "Вс")});
     c.shades.emplace_back(7);
     const int length = DaysInMonth(year, month);
     if (length == 0)
@@ -531,23 +551,26 @@ QStringList ReturnsLimitLines(const ReturnsResult &result, QChar decimalSeparato
     const ReturnsLimits &l = result.limits;
     auto money = [decimalSeparator](double value) { return FormatMoney(value, decimalSeparator); };
     QStringList lines;
-    lines.append(QStringLiteral("Дневной лимит убытка %1% = %2; максимальный убыток %3%: баланс "
+    lines.append(QCoreApplication::translate(
+                     "Returns", "Дневной лимит убытка %1% = %2; максимальный убыток %3%: баланс "
                                 "не ниже %4")
                      .arg(l.dailyLimitPercentText, money(l.dailyLimitMoney), l.maxLimitPercentText,
                           money(l.maxLossLevel)));
     if (l.worstDay.isEmpty())
-        lines.append(QStringLiteral("Убыточных дней нет"));
+        lines.append(QCoreApplication::translate("Returns", "Убыточных дней нет"));
     else
-        lines.append(
-            QStringLiteral("Худший день: %1, убыток %2").arg(l.worstDay, l.worstDayLossText));
+        lines.append(QCoreApplication::translate("Returns", "Худший день: %1, убыток %2")
+                         .arg(l.worstDay, l.worstDayLossText));
     for (const ReturnsDay &day : result.daily)
         if (day.breach)
-            lines.append(QStringLiteral("Дневной лимит нарушен: %1, убыток %2")
-                             .arg(day.date, money(day.loss)));
+            lines.append(
+                QCoreApplication::translate("Returns", "Дневной лимит нарушен: %1, убыток %2")
+                    .arg(day.date, money(day.loss)));
     if (l.maxLossBreachedRow >= 0)
-        lines.append(QStringLiteral("Максимальный убыток превышен после сделки %1")
-                         .arg(l.maxLossBreachedAt));
+        lines.append(
+            QCoreApplication::translate("Returns", "Максимальный убыток превышен после сделки %1")
+                .arg(l.maxLossBreachedAt));
     if (l.breachDays.isEmpty() && l.maxLossBreachedRow < 0)
-        lines.append(QStringLiteral("лимиты не нарушены"));
+        lines.append(QCoreApplication::translate("Returns", "лимиты не нарушены"));
     return lines;
 }

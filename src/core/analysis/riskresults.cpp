@@ -7,6 +7,8 @@
 #include "statement/formatmoney.h"
 #include "statement/symbollist.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 double ValuePerPriceUnit(double open, double close, double profit)
@@ -39,13 +41,15 @@ double Shortfall(double takeProfit, double close, std::string_view openPrice)
 
 QString RiskCaption()
 {
-    return QStringLiteral("Риск-менеджмент/Мани -м-ент/недоборы");
+    return QCoreApplication::translate("RiskResults", "Риск-менеджмент/Мани -м-ент/недоборы");
 }
 
 QStringList RiskGridHeader()
 {
-    return {QStringLiteral("Вал. пара"), QStringLiteral("Риск М"), QStringLiteral("Мани М"),
-            QStringLiteral("Недобор")};
+    return {QCoreApplication::translate("RiskResults", "Вал. пара"),
+            QCoreApplication::translate("RiskResults", "Риск М"),
+            QCoreApplication::translate("RiskResults", "Мани М"),
+            QCoreApplication::translate("RiskResults", "Недобор")};
 }
 
 RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings &settings)
@@ -79,9 +83,10 @@ RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings 
             if (ProtectedTrade(table.cellUtf8(r, Column::Type), open, stopLoss, takeProfit)) {
                 const double ratio = RiskRatio(open, stopLoss, takeProfit);
                 if (balance == 0)
-                    cells.fail(
-                        r, Column::Profit,
-                        QStringLiteral("баланс после сделки равен 0, доля риска не определена"));
+                    cells.fail(r, Column::Profit,
+                               QCoreApplication::translate(
+                                   "RiskResults",
+                                   "баланс после сделки равен 0, доля риска не определена"));
                 const double share = RiskShare(open, stopLoss, close, profit, balance);
                 ratioSum[k] += ratio;
                 shareSum[k] += share;

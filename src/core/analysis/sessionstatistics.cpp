@@ -5,38 +5,47 @@
 #include "statement/cellreader.h"
 #include "statement/formatmoney.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 QString StatisticsCaption()
 {
-    return QStringLiteral("Статистика");
+    return QCoreApplication::translate("SessionStatistics", "Статистика");
 }
 
 QString ServerOffsetCaption()
 {
-    return QStringLiteral("Смещение сервера(GTM)");
+    return QCoreApplication::translate("SessionStatistics", "Смещение сервера(GTM)");
 }
 
 QString InitialBalanceCaption()
 {
-    return QStringLiteral("Начальный баланс");
+    return QCoreApplication::translate("SessionStatistics", "Начальный баланс");
 }
 
 QStringList SessionCaptions()
 {
-    return {QStringLiteral("Азиатская(0-6 GTM)"), QStringLiteral("Азиатско-Европейская(6-9)"),
-            QStringLiteral("Европейская(9-13:30)"),
-            QStringLiteral("Европейско-американская(13:30-15:30)"),
-            QStringLiteral("Американская(15:30-20)")};
+    return {
+        QCoreApplication::translate("SessionStatistics", "Азиатская(0-6 GTM)"),
+        QCoreApplication::translate("SessionStatistics", "Азиатско-Европейская(6-9)"),
+        QCoreApplication::translate("SessionStatistics", "Европейская(9-13:30)"),
+        QCoreApplication::translate("SessionStatistics", "Европейско-американская(13:30-15:30)"),
+        QCoreApplication::translate("SessionStatistics", "Американская(15:30-20)")};
 }
 
 QStringList SessionRowCaptions()
 {
-    return {QStringLiteral("Сделок"),  QStringLiteral("Прибыльных"),
-            QStringLiteral("Прибыль"), QStringLiteral("Макс"),
-            QStringLiteral("Средняя"), QStringLiteral("Убыточных"),
-            QStringLiteral("Убыток"),  QStringLiteral("Макс"),
-            QStringLiteral("Средняя"), QStringLiteral("Профит фактор")};
+    return {QCoreApplication::translate("SessionStatistics", "Сделок"),
+            QCoreApplication::translate("SessionStatistics", "Прибыльных"),
+            QCoreApplication::translate("SessionStatistics", "Прибыль"),
+            QCoreApplication::translate("SessionStatistics", "Макс"),
+            QCoreApplication::translate("SessionStatistics", "Средняя"),
+            QCoreApplication::translate("SessionStatistics", "Убыточных"),
+            QCoreApplication::translate("SessionStatistics", "Убыток"),
+            QCoreApplication::translate("SessionStatistics", "Макс"),
+            QCoreApplication::translate("SessionStatistics", "Средняя"),
+            QCoreApplication::translate("SessionStatistics", "Профит фактор")};
 }
 
 namespace {
@@ -100,7 +109,8 @@ StatisticsResult CalculateSessionStatistics(const StatementTable &table,
         for (int r = 1; r < rows; ++r) {
             const auto session = SessionOfTime(table.cellUtf8(r, Column::OpenTime), offset);
             if (!session)
-                cells.fail(r, Column::OpenTime, QStringLiteral("не время ЧЧ:ММ:СС"));
+                cells.fail(r, Column::OpenTime,
+                           QCoreApplication::translate("SessionStatistics", "не время ЧЧ:ММ:СС"));
             const double p = cells.number(r, Column::Profit);
             for (; nextMoney < money.size() && money[nextMoney].row == r; ++nextMoney)
                 balance += money[nextMoney].amount;

@@ -4,6 +4,8 @@
 #include "statement/cellreader.h"
 #include "statement/symbollist.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -46,12 +48,12 @@ QStringList rowTexts(const QString &caption, const std::array<long long, kColumn
 
 QString StreaksCaption()
 {
-    return QStringLiteral("Серии");
+    return QCoreApplication::translate("Streaks", "Серии");
 }
 
 QStringList StreaksGridHeader()
 {
-    QStringList header{QStringLiteral("Вал.Пары")};
+    QStringList header{QCoreApplication::translate("Streaks", "Вал.Пары")};
     for (int length = 1; length <= kLongestCountedStreak; ++length)
         header.append(QString::number(length));
     header.append(QStringLiteral(">%1").arg(kLongestCountedStreak));
@@ -60,7 +62,7 @@ QStringList StreaksGridHeader()
 
 QString StreaksTotalCaption()
 {
-    return QStringLiteral("Итого");
+    return QCoreApplication::translate("Streaks", "Итого");
 }
 
 StreaksResult CalculateStreaks(const StatementTable &table, QChar decimalSeparator)

@@ -5,18 +5,24 @@
 #include "statement/formatmoney.h"
 #include "statement/symbollist.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
 QString WeekdaysCaption()
 {
-    return QStringLiteral("По рабочим дням");
+    return QCoreApplication::translate("WeekdayResults", "По рабочим дням");
 }
 
 QStringList WeekdaysGridHeader()
 {
-    return {QStringLiteral("Вал. пара"), QStringLiteral("Понедельник"), QStringLiteral("Вторник"),
-            QStringLiteral("Среда"),     QStringLiteral("Четверг"),     QStringLiteral("Пятница")};
+    return {QCoreApplication::translate("WeekdayResults", "Вал. пара"),
+            QCoreApplication::translate("WeekdayResults", "Понедельник"),
+            QCoreApplication::translate("WeekdayResults", "Вторник"),
+            QCoreApplication::translate("WeekdayResults", "Среда"),
+            QCoreApplication::translate("WeekdayResults", "Четверг"),
+            QCoreApplication::translate("WeekdayResults", "Пятница")};
 }
 
 long long TruncatedScale(double value)

@@ -5,6 +5,8 @@
 #include "statement/formatmoney.h"
 #include "statement/parsenumber.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -204,7 +206,9 @@ private:
 void StatementReader::note(const QString &text)
 {
     if (m_notes.size() < kMaxNotes)
-        m_notes.append(QStringLiteral("Строка %1 файла: %2").arg(m_rows.rowLine()).arg(text));
+        m_notes.append(QCoreApplication::translate("HtmlStatement", "Строка %1 файла: %2")
+                           .arg(m_rows.rowLine())
+                           .arg(text));
     else
         ++m_notesLeftOut;
 }
@@ -267,7 +271,9 @@ HtmlStatement StatementReader::finish()
         return result;
     result.notes = std::move(m_notes);
     if (m_notesLeftOut > 0)
-        result.notes.append(QStringLiteral("… и ещё строк пропущено: %1").arg(m_notesLeftOut));
+        result.notes.append(
+            QCoreApplication::translate("HtmlStatement", "… и ещё строк пропущено: %1")
+                .arg(m_notesLeftOut));
 
     AccountOperations &account = result.account;
     account.operations = std::move(m_operations);
@@ -294,7 +300,8 @@ void StatementReader::takeClosedRow()
     if (m_rows.cellCount() < 3 || !isTicket(m_rows.cell(0)))
         return; // header, totals, the comment rows some exports add: not transactions
     if (!m_rows.rowClosed()) {
-        note(QStringLiteral("файл кончается внутри строки тикета %1 — строка не взята")
+        note(QCoreApplication::translate("HtmlStatement",
+                                         "файл кончается внутри строки тикета %1 — строка не взята")
                  .arg(qstring(m_rows.cell(0))));
         return;
     }
@@ -310,7 +317,8 @@ void StatementReader::takeClosedRow()
         takeMoney(EqualsNoCase(m_rows.cell(2), "credit"));
         break;
     case RowKind::Unknown:
-        note(QStringLiteral("тикет %1: неизвестный тип «%2» — строка не взята")
+        note(QCoreApplication::translate("HtmlStatement",
+                                         "тикет %1: неизвестный тип «%2» — строка не взята")
                  .arg(qstring(m_rows.cell(0)), qstring(m_rows.cell(2))));
         break;
     }
@@ -353,7 +361,8 @@ void StatementReader::takeTrade(bool buy)
 {
     const HtmlTableReader &r = m_rows;
     if (r.cellCount() != kTradeCells) {
-        note(QStringLiteral("тикет %1: %2 ячеек вместо %3 — строка не взята")
+        note(QCoreApplication::translate("HtmlStatement",
+                                         "тикет %1: %2 ячеек вместо %3 — строка не взята")
                  .arg(qstring(r.cell(0)))
                  .arg(r.cellCount())
                  .arg(kTradeCells));
@@ -364,7 +373,8 @@ void StatementReader::takeTrade(bool buy)
     for (int c = 10; c < 14; ++c) {
         const auto value = numberOf(r.cell(c), r.cellMayHaveBlank(c));
         if (!value) {
-            note(QStringLiteral("тикет %1: «%2» — не число — строка не взята")
+            note(QCoreApplication::translate("HtmlStatement",
+                                             "тикет %1: «%2» — не число — строка не взята")
                      .arg(qstring(r.cell(0)), qstring(r.cell(c))));
             return;
         }
@@ -398,7 +408,8 @@ void StatementReader::takePending(bool buy)
 {
     const HtmlTableReader &r = m_rows;
     if (r.cellCount() < 10) {
-        note(QStringLiteral("тикет %1: %2 ячеек, нужно не меньше 10 — строка не взята")
+        note(QCoreApplication::translate("HtmlStatement",
+                                         "тикет %1: %2 ячеек, нужно не меньше 10 — строка не взята")
                  .arg(qstring(r.cell(0)))
                  .arg(r.cellCount()));
         return;
@@ -415,7 +426,8 @@ void StatementReader::takeMoney(bool credit)
     const HtmlTableReader &r = m_rows;
     const auto amount = numberOf(r.cell(r.cellCount() - 1));
     if (!amount) {
-        note(QStringLiteral("тикет %1: сумма «%2» — не число — строка не взята")
+        note(QCoreApplication::translate("HtmlStatement",
+                                         "тикет %1: сумма «%2» — не число — строка не взята")
                  .arg(qstring(r.cell(0)), qstring(r.cell(r.cellCount() - 1))));
         return;
     }

@@ -1,6 +1,8 @@
 // The memory check made before a file is imported.
 #include "formats/importmemory.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -68,20 +70,26 @@ QString CheckImportMemory(qint64 fileSize, qint64 availableBytes, ImportHolding 
     QString need;
     switch (holding) {
     case ImportHolding::HtmlInChunks:
-        need = QStringLiteral("для импорта выписки HTML нужно около половины размера файла");
+        need = QCoreApplication::translate(
+            "ImportMemory", "для импорта выписки HTML нужно около половины размера файла");
         break;
     case ImportHolding::Mt5HtmlInChunks:
-        need = QStringLiteral("для импорта отчёта HTML нужно на четверть больше размера файла");
+        need = QCoreApplication::translate(
+            "ImportMemory", "для импорта отчёта HTML нужно на четверть больше размера файла");
         break;
     case ImportHolding::Mt5Xlsx:
-        need = QStringLiteral("для импорта отчёта Excel нужно в 12 раз больше размера файла");
+        need = QCoreApplication::translate(
+            "ImportMemory", "для импорта отчёта Excel нужно в 12 раз больше размера файла");
         break;
     case ImportHolding::WholeFile:
-        need = QStringLiteral("для импорта нужно втрое больше размера файла");
+        need = QCoreApplication::translate("ImportMemory",
+                                           "для импорта нужно втрое больше размера файла");
         break;
     }
-    return QStringLiteral("файл слишком велик для свободной памяти: его размер %1 МБ, а свободно "
-                          "%2 МБ (%3)")
+    return QCoreApplication::translate(
+               "ImportMemory",
+               "файл слишком велик для свободной памяти: его размер %1 МБ, а свободно "
+               "%2 МБ (%3)")
         .arg((fileSize + kMiB - 1) / kMiB)
         .arg(std::max<qint64>(availableBytes, 0) / kMiB)
         .arg(need);

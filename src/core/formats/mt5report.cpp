@@ -8,6 +8,7 @@
 #include "statement/parsenumber.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -72,7 +73,7 @@ const std::array<TableLayout, 5> kLayouts = {{
      FComment,
      4,
      false,
-     "позиция"},
+     QT_TRANSLATE_NOOP("Mt5Report", "позиция")},
     {Section::Orders,
      {FTime, FTicket, FSymbol, FType, FVolume, FPrice, FStopLoss, FTakeProfit, FCloseTime, FState,
       FComment},
@@ -80,7 +81,7 @@ const std::array<TableLayout, 5> kLayouts = {{
      kFieldCount,
      -1,
      false,
-     "ордер"},
+     QT_TRANSLATE_NOOP("Mt5Report", "ордер")},
     {Section::Deals,
      {FTime, FTicket, FSymbol, FType, FDirection, FVolume, FPrice, FOrder, FCommission, FFee, FSwap,
       FProfit, FBalance, FComment},
@@ -88,7 +89,7 @@ const std::array<TableLayout, 5> kLayouts = {{
      FCost,
      8,
      true,
-     "сделка"},
+     QT_TRANSLATE_NOOP("Mt5Report", "сделка")},
     {Section::OpenPositions,
      {FTime, FTicket, FSymbol, FType, FVolume, FPrice, FStopLoss, FTakeProfit, FMarketPrice, FSwap,
       FProfit, FComment},
@@ -96,7 +97,7 @@ const std::array<TableLayout, 5> kLayouts = {{
      kFieldCount,
      -1,
      false,
-     "открытая позиция"},
+     QT_TRANSLATE_NOOP("Mt5Report", "открытая позиция")},
     {Section::WorkingOrders,
      {FTime, FTicket, FSymbol, FType, FVolume, FPrice, FStopLoss, FTakeProfit, FMarketPrice, FState,
       FComment},
@@ -104,7 +105,7 @@ const std::array<TableLayout, 5> kLayouts = {{
      kFieldCount,
      -1,
      false,
-     "отложенный ордер"},
+     QT_TRANSLATE_NOOP("Mt5Report", "отложенный ордер")},
 }};
 
 const TableLayout *layoutOf(Section section)
@@ -384,11 +385,12 @@ bool ReportParser::takeFields(const RowView &row, const TableLayout &layout,
         layout.headerHasHidden ? m_headerCells : n + (layout.hiddenAt >= 0 ? 1 : 0);
     const bool fits = layout.headerHasHidden ? count == m_headerCells : count == n || withHidden;
     if (!fits) {
-        note(placeOf(row), QStringLiteral("%1 %2: %3 ячеек вместо %4 — строка не взята")
-                               .arg(QString::fromUtf8(layout.rowName),
-                                    row.cells.size() > 1 ? qstring(row.cells[1]) : QString())
-                               .arg(count)
-                               .arg(expected));
+        note(placeOf(row),
+             QCoreApplication::translate("Mt5Report", "%1 %2: %3 ячеек вместо %4 — строка не взята")
+                 .arg(QCoreApplication::translate("Mt5Report", layout.rowName),
+                      row.cells.size() > 1 ? qstring(row.cells[1]) : QString())
+                 .arg(count)
+                 .arg(expected));
         return false;
     }
     size_t cell = 0;
@@ -405,10 +407,11 @@ void ReportParser::takeRow(const RowView &row, Section section)
     const TableLayout *layout = layoutOf(section);
     if (!layout)
         return;
-    const QString kind = QString::fromUtf8(layout->rowName);
+    const QString kind = QCoreApplication::translate("Mt5Report", layout->rowName);
     if (!row.closed) {
-        note(placeOf(row),
-             QStringLiteral("файл кончается внутри строки (%1) — строка не взята").arg(kind));
+        note(placeOf(row), QCoreApplication::translate(
+                               "Mt5Report", "файл кончается внутри строки (%1) — строка не взята")
+                               .arg(kind));
         return;
     }
     std::array<std::string_view, kFieldCount> f;
@@ -420,7 +423,8 @@ void ReportParser::takeRow(const RowView &row, Section section)
     bool bad = false;
     auto fail = [&](Field field, const QString &why) {
         if (!bad)
-            note(placeOf(row), QStringLiteral("%1 %2: «%3» в столбце %4 — %5 — строка не взята")
+            note(placeOf(row), QCoreApplication::translate(
+                                   "Mt5Report", "%1 %2: «%3» в столбце %4 — %5 — строка не взята")
                                    .arg(kind, qstring(ticket), qstring(f[field]),
                                         QString::fromLatin1(kFieldNames[field]), why));
         bad = true;
@@ -431,7 +435,7 @@ void ReportParser::takeRow(const RowView &row, Section section)
             return 0.0;
         const auto v = numberOf(f[field]);
         if (!v)
-            fail(field, QStringLiteral("не число"));
+            fail(field, QCoreApplication::translate("Mt5Report", "не число"));
         return v.value_or(0.0);
     };
     // A number kept as its text; `required`: it may not be empty; `repeats`: a text that
@@ -440,16 +444,16 @@ void ReportParser::takeRow(const RowView &row, Section section)
         const std::string_view clean = withoutBlanks(f[field], m_priceScratch);
         if (clean.empty()) {
             if (required)
-                fail(field, QStringLiteral("пусто"));
+                fail(field, QCoreApplication::translate("Mt5Report", "пусто"));
             return QString();
         }
         if (!ParseNumber(clean, QLatin1Char('.')))
-            fail(field, QStringLiteral("не число"));
+            fail(field, QCoreApplication::translate("Mt5Report", "не число"));
         return repeats ? shared(clean) : QString::fromLatin1(clean.data(), qsizetype(clean.size()));
     };
     auto timeText = [&](Field field) {
         if (!isDateTime(f[field]))
-            fail(field, QStringLiteral("не время ГГГГ.ММ.ДД ЧЧ:ММ:СС"));
+            fail(field, QCoreApplication::translate("Mt5Report", "не время ГГГГ.ММ.ДД ЧЧ:ММ:СС"));
         return QString::fromLatin1(f[field].data(), qsizetype(f[field].size()));
     };
     auto volume = [&](QString *text) {
@@ -466,7 +470,8 @@ void ReportParser::takeRow(const RowView &row, Section section)
         const auto filled =
             slash == std::string_view::npos ? initial : numberOf(v.substr(slash + 1));
         if (!initial || !filled)
-            fail(FVolume, QStringLiteral("не объём «начальный / исполненный»"));
+            fail(FVolume,
+                 QCoreApplication::translate("Mt5Report", "не объём «начальный / исполненный»"));
         o->initialVolume = initial.value_or(0);
         o->filledVolume = filled.value_or(0);
     };
@@ -666,21 +671,24 @@ void ReportParser::takeBodyRow(const RowView &row)
     }
     // Anything else is a totals row or a cut row: its figures follow from the rows.
     if (!row.closed && layoutOf(m_section))
-        note(placeOf(row), QStringLiteral("файл кончается внутри строки — строка не взята"));
+        note(placeOf(row), QCoreApplication::translate(
+                               "Mt5Report", "файл кончается внутри строки — строка не взята"));
 }
 
 Mt5ReportReading ReportParser::finish()
 {
     Mt5ReportReading out;
     if (m_phase == Phase::NotReport || !confirmed()) {
-        out.error = QStringLiteral("это не отчёт терминала «История торговли»: нет заголовка "
-                                   "отчёта со строкой счёта");
+        out.error = QCoreApplication::translate(
+            "Mt5Report", "это не отчёт терминала «История торговли»: нет заголовка "
+                         "отчёта со строкой счёта");
         out.notReport = true;
         return out;
     }
     if (!m_sawDeals) {
-        out.error = QStringLiteral("в отчёте нет таблицы сделок — отчёт обрезан или это "
-                                   "отчёт другого вида");
+        out.error = QCoreApplication::translate(
+            "Mt5Report", "в отчёте нет таблицы сделок — отчёт обрезан или это "
+                         "отчёт другого вида");
         return out;
     }
 
@@ -714,7 +722,8 @@ Mt5ReportReading ReportParser::finish()
         m_report.results.push_back({pair.label, pair.value.value_or(QString())});
     tidyNumberTexts();
     if (m_notesLeftOut > 0)
-        m_report.notes.append(QStringLiteral("… и ещё строк не взято: %1").arg(m_notesLeftOut));
+        m_report.notes.append(QCoreApplication::translate("Mt5Report", "… и ещё строк не взято: %1")
+                                  .arg(m_notesLeftOut));
     out.report = std::move(m_report);
     return out;
 }
@@ -810,8 +819,8 @@ void ReportParser::tidyNumberTexts()
 QString Mt5RowPlace::describe() const
 {
     if (sheet.isEmpty())
-        return QStringLiteral("Строка %1 файла").arg(line);
-    return QStringLiteral("Лист «%1», строка %2").arg(sheet).arg(line);
+        return QCoreApplication::translate("Mt5Report", "Строка %1 файла").arg(line);
+    return QCoreApplication::translate("Mt5Report", "Лист «%1», строка %2").arg(sheet).arg(line);
 }
 
 bool Mt5Deal::isTrade() const
@@ -856,10 +865,10 @@ Mt5ReportReading readHtmlRows(HtmlTableReader &reader, bool probe, bool *confirm
     switch (reader.end()) {
     case ReadEnd::Cancelled:
         out.cancelled = true;
-        out.error = QStringLiteral("импорт отменён");
+        out.error = QCoreApplication::translate("Mt5Report", "импорт отменён");
         return out;
     case ReadEnd::SourceFailed:
-        out.error = QStringLiteral("файл не читается");
+        out.error = QCoreApplication::translate("Mt5Report", "файл не читается");
         return out;
     default:
         break;
@@ -912,7 +921,7 @@ Mt5ReportReading readXlsxRows(QIODevice &device, const std::function<bool(int64_
     }
     if (end.stopped && !refused && !probe) {
         out.cancelled = true;
-        out.error = QStringLiteral("импорт отменён");
+        out.error = QCoreApplication::translate("Mt5Report", "импорт отменён");
         return out;
     }
     if (probe)
@@ -990,8 +999,9 @@ Mt5ReportReading ReadMt5Report(const QByteArray &bytes)
     const std::string_view utf8(text.data() + offset, text.size() - offset);
     if (!madeByTerminal(utf8)) {
         Mt5ReportReading out;
-        out.error = QStringLiteral("это не отчёт терминала «История торговли»: файл сделан не "
-                                   "торговым терминалом");
+        out.error = QCoreApplication::translate(
+            "Mt5Report", "это не отчёт терминала «История торговли»: файл сделан не "
+                         "торговым терминалом");
         out.notReport = true;
         return out;
     }

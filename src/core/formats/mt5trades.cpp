@@ -6,6 +6,8 @@
 #include "statement/formatmoney.h"
 #include "statement/parsenumber.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -256,11 +258,14 @@ const std::vector<int> &DealLinker::link(QStringList *notes)
         const std::vector<size_t> parts = anyAtClose ? search.find() : std::vector<size_t>();
         if (parts.empty()) {
             notes->append(
-                QStringLiteral("%1: позиция %2 (%3): %4 — позиция не взята")
+                QCoreApplication::translate("Mt5Trades",
+                                            "%1: позиция %2 (%3): %4 — позиция не взята")
                     .arg(p.place.describe(), p.ticket, p.symbol,
                          search.gaveUp()
-                             ? QStringLiteral("слишком много сделок, подходящих ей по времени")
-                             : QStringLiteral("в таблице сделок нет закрывающих её сделок")));
+                             ? QCoreApplication::translate(
+                                   "Mt5Trades", "слишком много сделок, подходящих ей по времени")
+                             : QCoreApplication::translate(
+                                   "Mt5Trades", "в таблице сделок нет закрывающих её сделок")));
             continue;
         }
         for (const size_t i : parts)
@@ -435,9 +440,10 @@ Mt5Trades TradesOfMt5Report(const Mt5Report &report)
         const Mt5Position *p = k >= 0 ? &report.positions[size_t(k)] : nullptr;
         if (!p)
             linkNotes.append(
-                QStringLiteral("%1: сделка %2 (%3 %4 %5) не подходит ни к одной "
-                               "позиции — взята со своим временем и ценой как "
-                               "открытием")
+                QCoreApplication::translate("Mt5Trades",
+                                            "%1: сделка %2 (%3 %4 %5) не подходит ни к одной "
+                                            "позиции — взята со своим временем и ценой как "
+                                            "открытием")
                     .arg(d.place.describe(), d.ticket, d.type, d.volumeText, d.symbol));
         // A deal without its position closed a position of the other side.
         const bool buy = p ? p->type == QLatin1String("buy") : d.type == QLatin1String("sell");
@@ -472,7 +478,7 @@ Mt5Trades TradesOfMt5Report(const Mt5Report &report)
     const int shown = std::min<int>(int(linkNotes.size()), kMaxNotes);
     out.notes.append(linkNotes.mid(0, shown));
     if (linkNotes.size() > shown)
-        out.notes.append(
-            QStringLiteral("… и ещё замечаний к сделкам: %1").arg(linkNotes.size() - shown));
+        out.notes.append(QCoreApplication::translate("Mt5Trades", "… и ещё замечаний к сделкам: %1")
+                             .arg(linkNotes.size() - shown));
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include "statement/cellerror.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -160,9 +161,10 @@ QString CheckSemicolonHead(std::string_view utf8)
     constexpr size_t kHeadBytes = 64 * 1024;
     constexpr int kHeadLines = 10;
     if (utf8.empty())
-        return QStringLiteral("это не выписка: файл пуст");
+        return QCoreApplication::translate("SemicolonFormat", "это не выписка: файл пуст");
     if (utf8.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        return QStringLiteral("это не выписка: в файле только пустые строки");
+        return QCoreApplication::translate("SemicolonFormat",
+                                           "это не выписка: в файле только пустые строки");
     const std::string_view head = utf8.substr(0, std::min(utf8.size(), kHeadBytes));
     bool separator = false;
     int lines = 0;
@@ -176,13 +178,15 @@ QString CheckSemicolonHead(std::string_view utf8)
             continue;
         ++lines;
         if (line.find('\0') != std::string_view::npos)
-            return QStringLiteral("это не выписка: в начале файла есть нулевые байты — похоже на "
-                                  "двоичный файл (картинку, архив, программу)");
+            return QCoreApplication::translate(
+                "SemicolonFormat", "это не выписка: в начале файла есть нулевые байты — похоже на "
+                                   "двоичный файл (картинку, архив, программу)");
         separator = separator || line.find(';') != std::string_view::npos;
     }
     if (!separator)
-        return QStringLiteral("это не выписка: в первых строках файла нет ни одного разделителя "
-                              "«;»");
+        return QCoreApplication::translate(
+            "SemicolonFormat", "это не выписка: в первых строках файла нет ни одного разделителя "
+                               "«;»");
     return QString();
 }
 
@@ -222,7 +226,8 @@ QString WriteSemicolonFile(const StatementTable &table, const QString &path, Tex
             if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('\n')) ||
                 cell.contains(QLatin1Char('\r')))
                 return CellError{r, ColumnName(c), cell,
-                                 QStringLiteral("в ячейке «;» или перевод строки")}
+                                 QCoreApplication::translate("SemicolonFormat",
+                                                             "в ячейке «;» или перевод строки")}
                     .describe();
             text += cell;
             text += QLatin1Char(';');

@@ -9,6 +9,7 @@
 #include "formats/semicolonformat.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -39,7 +40,7 @@ public:
         if (!m_options.progress || m_options.progress(std::min(done, m_total), m_total))
             return true;
         m_result.cancelled = true;
-        m_result.error = QStringLiteral("импорт отменён");
+        m_result.error = QCoreApplication::translate("StatementImport", "импорт отменён");
         m_result.table.reset();
         return false;
     }
@@ -67,9 +68,9 @@ ImportResult takeHtml(HtmlStatement statement, ImportResult result)
 {
     result.format = StatementFormat::Html;
     if (!statement.table) {
-        result.error =
-            QStringLiteral("в файле HTML нет таблицы закрытых сделок (Closed Transactions) — "
-                           "это не выписка по счёту из терминала");
+        result.error = QCoreApplication::translate(
+            "StatementImport", "в файле HTML нет таблицы закрытых сделок (Closed Transactions) — "
+                               "это не выписка по счёту из терминала");
         result.notStatement = true;
         return result;
     }
@@ -246,10 +247,12 @@ ImportResult ImportStatement(const QString &path, const ImportOptions &options)
     // Opening a pipe waits for a writer, and a device may never end: only regular files are read.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        result.error = info.isDir()
-                           ? QStringLiteral("это папка, а не файл выписки")
-                           : QStringLiteral("это не обычный файл (канал, сокет или устройство) — "
-                                            "выписка читается только из файла");
+        result.error =
+            info.isDir()
+                ? QCoreApplication::translate("StatementImport", "это папка, а не файл выписки")
+                : QCoreApplication::translate("StatementImport",
+                                              "это не обычный файл (канал, сокет или устройство) — "
+                                              "выписка читается только из файла");
         result.notStatement = true;
         return result;
     }

@@ -5,6 +5,7 @@
 #include "formats/textencoding.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QXmlStreamReader>
 
@@ -27,7 +28,7 @@ constexpr qint64 kEndRecordRoom = 22 + 0xFFFF;
 
 QString broken(const QString &what)
 {
-    return QStringLiteral("файл Excel повреждён: %1").arg(what);
+    return QCoreApplication::translate("XlsxSheets", "файл Excel повреждён: %1").arg(what);
 }
 
 // The archive: its directory, and what its parts may still unpack to.
@@ -59,8 +60,9 @@ public:
                 m_declared += info.uncompressedSize;
             return true;
         }
-        *error = broken(QStringLiteral("не найдено оглавление архива zip — файл обрезан или это "
-                                       "не файл Excel"));
+        *error = broken(QCoreApplication::translate(
+            "XlsxSheets", "не найдено оглавление архива zip — файл обрезан или это "
+                          "не файл Excel"));
         return false;
     }
 
@@ -120,7 +122,8 @@ public:
     bool open()
     {
         if (!m_archive.contains(m_name)) {
-            m_error = broken(QStringLiteral("нет части «%1»").arg(m_name));
+            m_error =
+                broken(QCoreApplication::translate("XlsxSheets", "нет части «%1»").arg(m_name));
             return false;
         }
         QuaZipFileInfo64 info;
@@ -130,7 +133,9 @@ public:
             return false;
         }
         if (!m_file.open(QIODevice::ReadOnly)) {
-            m_error = broken(QStringLiteral("часть «%1» не распаковывается").arg(m_name));
+            m_error =
+                broken(QCoreApplication::translate("XlsxSheets", "часть «%1» не распаковывается")
+                           .arg(m_name));
             return false;
         }
         return true;
@@ -142,9 +147,11 @@ public:
         for (;;) {
             const QXmlStreamReader::TokenType token = m_xml.readNext();
             if (token == QXmlStreamReader::DTD) {
-                m_error = QStringLiteral("файл Excel не прочитан: часть «%1» содержит объявление "
-                                         "документа (DOCTYPE), какого в файлах Excel не бывает")
-                              .arg(m_name);
+                m_error =
+                    QCoreApplication::translate(
+                        "XlsxSheets", "файл Excel не прочитан: часть «%1» содержит объявление "
+                                      "документа (DOCTYPE), какого в файлах Excel не бывает")
+                        .arg(m_name);
                 return QXmlStreamReader::Invalid;
             }
             if (token == QXmlStreamReader::StartElement) {
@@ -234,7 +241,7 @@ public:
             return m_error;
         if (m_xml.hasError() &&
             !(m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && m_rootEnded))
-            return broken(QStringLiteral("часть «%1», строка %2: %3")
+            return broken(QCoreApplication::translate("XlsxSheets", "часть «%1», строка %2: %3")
                               .arg(m_name)
                               .arg(m_xml.lineNumber())
                               .arg(m_xml.errorString()));
@@ -270,8 +277,9 @@ private:
 
     QString tooBig() const
     {
-        return QStringLiteral("файл Excel не прочитан: часть «%1» распаковывается больше чем в "
-                              "%2 МБ — так сжимают только поддельные файлы")
+        return QCoreApplication::translate(
+                   "XlsxSheets", "файл Excel не прочитан: часть «%1» распаковывается больше чем в "
+                                 "%2 МБ — так сжимают только поддельные файлы")
             .arg(m_name, m_archive.limitText(m_kept));
     }
 
@@ -281,7 +289,9 @@ private:
         QByteArray piece(kPieceBytes, Qt::Uninitialized);
         const qint64 n = m_file.read(piece.data(), kPieceBytes);
         if (n < 0) {
-            m_error = broken(QStringLiteral("часть «%1» не распаковывается").arg(m_name));
+            m_error =
+                broken(QCoreApplication::translate("XlsxSheets", "часть «%1» не распаковывается")
+                           .arg(m_name));
             m_drained = true;
             return false;
         }
@@ -296,7 +306,8 @@ private:
             m_file.close();
             if (m_file.getZipError() != UNZ_OK) {
                 m_error =
-                    broken(QStringLiteral("часть «%1» испорчена (не сходится контрольная сумма)")
+                    broken(QCoreApplication::translate(
+                               "XlsxSheets", "часть «%1» испорчена (не сходится контрольная сумма)")
                                .arg(m_name));
                 return false;
             }
@@ -558,8 +569,9 @@ bool readSheet(XmlPart &xml, const QString &sheetName, const SharedStrings &stri
         if (type == u"s") {
             const std::optional<long long> index = wholeNumber(value);
             if (!index || *index >= qlonglong(strings.count())) {
-                *error = broken(QStringLiteral("лист «%1», ячейка в строке %2 ссылается на "
-                                               "строку №%3, а их %4")
+                *error = broken(QCoreApplication::translate(
+                                    "XlsxSheets", "лист «%1», ячейка в строке %2 ссылается на "
+                                                  "строку №%3, а их %4")
                                     .arg(sheetName)
                                     .arg(lastRow)
                                     .arg(QString::fromUtf8(value.data(), qsizetype(value.size())))
@@ -612,7 +624,9 @@ XlsxRowsEnd ReadXlsxRows(QIODevice &device, const XlsxRowReading &how, const Xls
         if (typeIs(r, u"officeDocument"))
             workbook = r.target;
     if (!archive.contains(workbook)) {
-        error = QStringLiteral("в архиве нет книги Excel (%1) — это не файл Excel").arg(workbook);
+        error = QCoreApplication::translate("XlsxSheets",
+                                            "в архиве нет книги Excel (%1) — это не файл Excel")
+                    .arg(workbook);
         out.noWorkbook = true;
         return out;
     }
@@ -667,7 +681,8 @@ XlsxRowsEnd ReadXlsxRows(QIODevice &device, const XlsxRowReading &how, const Xls
             if (!sheetError.isEmpty())
                 error = sheetError;
             else if (error.isEmpty() && !out.stopped)
-                error = broken(QStringLiteral("лист «%1» обрывается").arg(refs[i].name));
+                error = broken(QCoreApplication::translate("XlsxSheets", "лист «%1» обрывается")
+                                   .arg(refs[i].name));
             return out;
         }
     }

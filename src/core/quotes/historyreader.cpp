@@ -2,6 +2,7 @@
 // reading.
 #include "quotes/historyreader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -54,7 +55,7 @@ bool HistoryReader::open(const QString &path)
     m_file.setFileName(path);
     // Opening a pipe would wait for a writer: only regular files are read.
     if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_error = QStringLiteral("Не могу открыть файл");
+        m_error = QCoreApplication::translate("HistoryReader", "Не могу открыть файл");
         return false;
     }
     const qint64 size = m_file.size();
@@ -62,13 +63,15 @@ bool HistoryReader::open(const QString &path)
         return true;
     uchar head[4];
     if (m_file.read(reinterpret_cast<char *>(head), 4) != 4) {
-        m_error = QStringLiteral("Не могу открыть файл");
+        m_error = QCoreApplication::translate("HistoryReader", "Не могу открыть файл");
         close();
         return false;
     }
     const qint32 version = qFromLittleEndian<qint32>(head);
     if (version != 400 && version != 401) {
-        m_error = QStringLiteral("Не могу открыть файл: неизвестная версия %1").arg(version);
+        m_error = QCoreApplication::translate("HistoryReader",
+                                              "Не могу открыть файл: неизвестная версия %1")
+                      .arg(version);
         close();
         return false;
     }

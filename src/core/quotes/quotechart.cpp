@@ -7,6 +7,8 @@
 #include "quotes/tradeinstant.h"
 #include "statement/parsenumber.h"
 
+#include <QCoreApplication>
+
 #include <climits>
 
 namespace {
@@ -20,28 +22,29 @@ qint64 readDate(const SelectedTrade &trade, Column column)
 {
     if (const auto day = ParseTradeDate(trade.cell(column)))
         return *day;
-    failCell(trade, column, QStringLiteral("не дата ГГГГ.ММ.ДД"));
+    failCell(trade, column, QCoreApplication::translate("QuoteChart", "не дата ГГГГ.ММ.ДД"));
 }
 
 int readTime(const SelectedTrade &trade, Column column)
 {
     if (const auto seconds = ParseTradeTime(trade.cell(column)))
         return *seconds;
-    failCell(trade, column, QStringLiteral("не время ЧЧ:ММ:СС"));
+    failCell(trade, column, QCoreApplication::translate("QuoteChart", "не время ЧЧ:ММ:СС"));
 }
 
 double readPrice(const SelectedTrade &trade, Column column, QChar separator)
 {
     if (const auto value = ParseNumber(trade.cell(column), separator))
         return *value;
-    failCell(trade, column, QStringLiteral("не число"));
+    failCell(trade, column, QCoreApplication::translate("QuoteChart", "не число"));
 }
 
 int readField(const QString &text, const QString &caption)
 {
     const auto value = ParseInteger(text);
     if (!value || *value < INT_MIN || *value > INT_MAX)
-        throw CellErrorException(CellError{-1, caption, text, QStringLiteral("не целое число")});
+        throw CellErrorException(CellError{
+            -1, caption, text, QCoreApplication::translate("QuoteChart", "не целое число")});
     return int(*value);
 }
 
@@ -64,13 +67,16 @@ Checked check(const SelectedTrade &trade, const QuoteSettings &settings)
     c.stopLoss = readPrice(trade, Column::StopLoss, settings.decimalSeparator);
     c.takeProfit = readPrice(trade, Column::TakeProfit, settings.decimalSeparator);
     c.closePrice = readPrice(trade, Column::ClosePrice, settings.decimalSeparator);
-    const int shift = readField(settings.gmtShift, QStringLiteral("Смещение GTM"));
+    const int shift =
+        readField(settings.gmtShift, QCoreApplication::translate("QuoteChart", "Смещение GTM"));
     const std::vector<Timeframe> &timeframes = Timeframes();
     if (settings.timeframe < 0 || size_t(settings.timeframe) >= timeframes.size())
-        throw CellErrorException(CellError{-1, QStringLiteral("Таймфрейм"), settings.timeframeText,
-                                           QStringLiteral("не выбран таймфрейм")});
+        throw CellErrorException(CellError{
+            -1, QCoreApplication::translate("QuoteChart", "Таймфрейм"), settings.timeframeText,
+            QCoreApplication::translate("QuoteChart", "не выбран таймфрейм")});
     c.minutes = timeframes[size_t(settings.timeframe)].minutes;
-    c.barLimit = readField(settings.barLimit, QStringLiteral("Лимит баров"));
+    c.barLimit =
+        readField(settings.barLimit, QCoreApplication::translate("QuoteChart", "Лимит баров"));
     c.openInstant = TradeInstant(openDay, openTime, shift);
     c.closeInstant = TradeInstant(closeDay, closeTime, shift);
     return c;

@@ -1,6 +1,8 @@
 // Formatting of conversion errors for message boxes and the report.
 #include "statement/cellerror.h"
 
+#include <QCoreApplication>
+
 QString QuotedCellText(const QString &text)
 {
     constexpr qsizetype kShown = 40;
@@ -16,8 +18,10 @@ QString CellError::describe() const
 {
     QString where;
     if (row >= 0)
-        where = QStringLiteral("Строка %1, столбец %2").arg(row).arg(column);
+        where =
+            QCoreApplication::translate("CellError", "Строка %1, столбец %2").arg(row).arg(column);
     else
-        where = QStringLiteral("Поле «%1»").arg(column);
-    return QStringLiteral("%1: «%2» — %3").arg(where, QuotedCellText(text), message);
+        where = QCoreApplication::translate("CellError", "Поле «%1»").arg(column);
+    return QCoreApplication::translate("CellError", "%1: «%2» — %3")
+        .arg(where, QuotedCellText(text), message);
 }

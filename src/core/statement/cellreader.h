@@ -6,6 +6,8 @@
 #include "statement/statementtable.h"
 #include "statement/valuerules.h"
 
+#include <QCoreApplication>
+
 class CellReader {
 public:
     CellReader(const StatementTable &table, QChar decimalSeparator)
@@ -20,7 +22,7 @@ public:
     {
         if (const auto value = ParseNumber(m_table.cellUtf8(row, column), m_decimalSeparator))
             return *value;
-        fail(row, column, QStringLiteral("не число"));
+        fail(row, column, QCoreApplication::translate("CellReader", "не число"));
     }
 
     /// 1 = Sunday ... 7 = Saturday.
@@ -28,7 +30,7 @@ public:
     {
         if (const auto day = WeekdayOfDate(m_table.cellUtf8(row, column)))
             return *day;
-        fail(row, column, QStringLiteral("не дата ГГГГ.ММ.ДД"));
+        fail(row, column, QCoreApplication::translate("CellReader", "не дата ГГГГ.ММ.ДД"));
     }
 
     [[noreturn]] void fail(int row, Column column, const QString &message) const

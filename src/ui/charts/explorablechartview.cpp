@@ -145,9 +145,8 @@ void ExplorableChartView::setCurveTimes(int curve, PointTime times)
     m_dateLabels->setShown(m_xAxis == XAxis::Time);
     m_axisSwitch = new QComboBox(this);
     m_axisSwitch->setObjectName(QStringLiteral("xAxisSwitch"));
-    m_axisSwitch->addItems({QStringLiteral("Ось X: сделки"), QStringLiteral("Ось X: время")});
-    m_axisSwitch->setToolTip(
-        QStringLiteral("По горизонтали: номер сделки по порядку или время её закрытия"));
+    m_axisSwitch->addItems({tr("Ось X: сделки"), tr("Ось X: время")});
+    m_axisSwitch->setToolTip(tr("По горизонтали: номер сделки по порядку или время её закрытия"));
     m_axisSwitch->setFocusPolicy(Qt::NoFocus);
     m_axisSwitch->adjustSize();
     connect(m_axisSwitch, &QComboBox::activated, this,

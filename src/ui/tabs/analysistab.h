@@ -31,7 +31,7 @@ protected:
     OrderListModel *orders() const { return m_orders; }
     /// Creates the calculation button; a click runs calculate().
     QPushButton *createCalculateButton(const QString &objectName, const QRect &geometry,
-                                       const QString &text = QStringLiteral("Расчет"));
+                                       const QString &text = tr("Расчет"));
     /// Shows `error` titled with the caption; true when there was one.
     bool showError(const std::optional<CellError> &error);
 

@@ -26,7 +26,7 @@ OutcomesTab::OutcomesTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(
     m_outcomeGrid = CreateResultGrid(this, QStringLiteral("st5"), {0, 8, 601, 513}, kOutcomeWidths);
     SetGridModel(m_outcomeGrid, m_outcomeGridModel, kOutcomeWidths);
 
-    auto *caption = new QLabel(QStringLiteral("Таблица распределения исходов"), this);
+    auto *caption = new QLabel(tr("Таблица распределения исходов"), this);
     caption->setObjectName(QStringLiteral("Label125"));
     caption->move(624, 8);
     caption->adjustSize(); // the tab's layout keeps the size a widget has
@@ -45,15 +45,15 @@ OutcomesTab::OutcomesTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->document()->setDocumentMargin(1);
-    memo->setPlainText(QStringLiteral("Первая группа - вслед за профитом получали ещё один \n"
-                                      "профит\n"
-                                      "Вторая группа - после убытка получали профит\n"
-                                      "Третья группа - за убытком следует ещё один убыток\n"
-                                      "Четвертая группа- после профита  получаем убыток. "));
+    memo->setPlainText(tr("Первая группа - вслед за профитом получали ещё один \n"
+                          "профит\n"
+                          "Вторая группа - после убытка получали профит\n"
+                          "Третья группа - за убытком следует ещё один убыток\n"
+                          "Четвертая группа- после профита  получаем убыток. "));
 
     createCalculateButton(QStringLiteral("Button7"), {8, 528, 75, 25});
 
-    auto *note = new QLabel(QStringLiteral("по стопу в (+)- сделки закрытие трейлингом"), this);
+    auto *note = new QLabel(tr("по стопу в (+)- сделки закрытие трейлингом"), this);
     note->setObjectName(QStringLiteral("Label126"));
     note->move(104, 528);
     note->adjustSize();

@@ -25,7 +25,7 @@ PairsTab::PairsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(orders
 {
     setObjectName(QStringLiteral("TabSheet2"));
     m_profitChart = CreateChartView(this, QStringLiteral("Chart1"), {8, 8, 689, 497},
-                                    QStringLiteral("График профита по валютам"));
+                                    tr("График профита по валютам"));
     QLegend *legend = m_profitChart->chart()->legend();
     legend->setAlignment(Qt::AlignRight);
     QFont legendFont = legend->font();

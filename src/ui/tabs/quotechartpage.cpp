@@ -184,7 +184,7 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
 
     m_price = new QCandlestickSeries;
     m_price->setObjectName(QStringLiteral("Series15"));
-    m_price->setName(QStringLiteral("Цена"));
+    m_price->setName(tr("Цена"));
     m_price->setPen(QPen(kLime, 1));
     m_price->setBodyOutlineVisible(true);
     m_price->setBodyWidth(0.6);
@@ -192,9 +192,9 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
     m_price->setCapsVisible(false);
     chart->addSeries(m_price);
     // Series order: price, open, close, sl, tp, then the levels and the trade's line.
-    m_openMarks = addMarkSeries(chart, QStringLiteral("Series17"), QStringLiteral("Открытие"),
+    m_openMarks = addMarkSeries(chart, QStringLiteral("Series17"), tr("Открытие"),
                                 colourOf(QuoteColour::Yellow), 17, openMarker(OpenShape::Up));
-    m_closeMarks = addMarkSeries(chart, QStringLiteral("Series20"), QStringLiteral("Закрытие"),
+    m_closeMarks = addMarkSeries(chart, QStringLiteral("Series20"), tr("Закрытие"),
                                  colourOf(QuoteColour::Yellow), 15,
                                  markerImage(15, {QPointF(13, 0), QPointF(13, 15), QPointF(2, 7.5)},
                                              colourOf(QuoteColour::Yellow)));
@@ -205,12 +205,12 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
     m_takeProfit = addMarkSeries(chart, QStringLiteral("Series19"), QStringLiteral("tp"),
                                  colourOf(QuoteColour::Aqua), 11,
                                  markerImage(11, flatBar, colourOf(QuoteColour::Aqua)));
-    m_stopLevel = addLine(chart, QStringLiteral("StopLossLevel"), QStringLiteral("Стоп-лосс"),
+    m_stopLevel = addLine(chart, QStringLiteral("StopLossLevel"), tr("Стоп-лосс"),
                           colourOf(QuoteColour::Red), Qt::DashLine);
-    m_takeLevel = addLine(chart, QStringLiteral("TakeProfitLevel"), QStringLiteral("Тейк-профит"),
+    m_takeLevel = addLine(chart, QStringLiteral("TakeProfitLevel"), tr("Тейк-профит"),
                           colourOf(QuoteColour::Aqua), Qt::DashLine);
-    m_tradeLine = addLine(chart, QStringLiteral("TradeLine"), QStringLiteral("Сделка"), kProfitLine,
-                          Qt::SolidLine);
+    m_tradeLine =
+        addLine(chart, QStringLiteral("TradeLine"), tr("Сделка"), kProfitLine, Qt::SolidLine);
 
     // The series live on a plain time axis in UTC milliseconds; the date labels come from a
     // category axis over the same range, written in UTC (a date-time axis would write local time).
@@ -250,14 +250,14 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
     m_chart3->setFrameShape(QFrame::NoFrame);
     m_chart3->setValueText([this](const QPointF &value) { return candleText(value.x()); });
 
-    addCaption(this, QStringLiteral("Label129"), QStringLiteral("Путь к котировкам"), 8, 466);
+    addCaption(this, QStringLiteral("Label129"), tr("Путь к котировкам"), 8, 466);
     m_historyFolder = addEdit(this, QStringLiteral("Edit4"),
                               SettingsFile(m_settingsPath).terminalPath(), {8, 482, 294, 21});
     QPushButton *choose =
-        addButton(this, QStringLiteral("Button9"), QStringLiteral("Указать"), {308, 482, 75, 25});
+        addButton(this, QStringLiteral("Button9"), tr("Указать"), {308, 482, 75, 25});
     connect(choose, &QPushButton::clicked, this, &QuoteChartPage::chooseFolder);
 
-    addCaption(this, QStringLiteral("Label130"), QStringLiteral("Таймфрейм"), 392, 466);
+    addCaption(this, QStringLiteral("Label130"), tr("Таймфрейм"), 392, 466);
     m_timeframe = new QComboBox(this);
     m_timeframe->setObjectName(QStringLiteral("cb1"));
     m_timeframe->setGeometry(392, 482, 61, 21);
@@ -267,23 +267,23 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
         m_timeframe->addItem(timeframe.caption);
     m_timeframe->setCurrentIndex(kDefaultTimeframe);
 
-    addCaption(this, QStringLiteral("Label131"), QStringLiteral("Лимит баров"), 464, 466);
+    addCaption(this, QStringLiteral("Label131"), tr("Лимит баров"), 464, 466);
     m_barLimit = addEdit(this, QStringLiteral("Edit5"), QStringLiteral("30"), {464, 482, 66, 21});
     auto *barSteps = new UpDownButtons(m_barLimit, 10, 300, this);
     barSteps->setObjectName(QStringLiteral("UpDown2"));
     barSteps->setGeometry(530, 482, 18, 21);
 
-    addCaption(this, QStringLiteral("Label3"), QStringLiteral("Смещение GTM"), 557, 466);
+    addCaption(this, QStringLiteral("Label3"), tr("Смещение GTM"), 557, 466);
     m_gmtShift = addEdit(this, QStringLiteral("Edit6"), QStringLiteral("0"), {557, 482, 41, 21});
     auto *shiftSteps = new UpDownButtons(m_gmtShift, -23, 23, this);
     shiftSteps->setObjectName(QStringLiteral("UpDown3"));
     shiftSteps->setGeometry(598, 482, 18, 21);
 
     QPushButton *show =
-        addButton(this, QStringLiteral("Button10"), QStringLiteral("Показать"), {645, 478, 75, 25});
+        addButton(this, QStringLiteral("Button10"), tr("Показать"), {645, 478, 75, 25});
     connect(show, &QPushButton::clicked, this, &QuoteChartPage::showTrade);
-    QPushButton *save = addButton(this, QStringLiteral("Button11"), QStringLiteral("Сохранить"),
-                                  {729, 477, 75, 25});
+    QPushButton *save =
+        addButton(this, QStringLiteral("Button11"), tr("Сохранить"), {729, 477, 75, 25});
     connect(save, &QPushButton::clicked, this, &QuoteChartPage::saveChart);
 
     m_readout = new ReadoutBar(this);
@@ -302,11 +302,11 @@ QuoteChartPage::QuoteChartPage(QChar decimalSeparator, QWidget *parent)
     }
 
     m_chooseFolder = [this](const QString &start) {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Указать"), start);
+        return QFileDialog::getExistingDirectory(this, tr("Указать"), start);
     };
     m_chooseSaveFile = [this] {
         // BMP first, as the picture always was; a name without extension takes the chosen kind.
-        QFileDialog dialog(this, QStringLiteral("Сохранить"), QString(),
+        QFileDialog dialog(this, tr("Сохранить"), QString(),
                            QStringLiteral("BMP (*.bmp);;PNG (*.png)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -370,7 +370,7 @@ void QuoteChartPage::showTrade()
         return;
     if (m_historyFolder->text().trimmed().isEmpty()) {
         // Else the file would be looked for at the root of the disk ("/EURUSD60.hst").
-        ShowError(this, QStringLiteral("На графике"), EmptyFolderMessage());
+        ShowError(this, tr("На графике"), EmptyFolderMessage());
         return;
     }
     QuoteSettings settings;
@@ -384,11 +384,11 @@ void QuoteChartPage::showTrade()
     QuoteChart chart = DrawTrade(m_trade, settings);
     if (chart.error) {
         if (chart.error->column == HistoryColumn())
-            ShowNotice(QStringLiteral("Ошибка открытия файла"),
+            ShowNotice(tr("Ошибка открытия файла"),
                        chart.error->message + QLatin1Char('\n') +
                            QDir::toNativeSeparators(chart.error->text));
         else
-            ShowCalculationError(this, QStringLiteral("На графике"), chart.error);
+            ShowCalculationError(this, tr("На графике"), chart.error);
         return;
     }
     m_drawnTrade = m_trade;
@@ -397,10 +397,9 @@ void QuoteChartPage::showTrade()
 
 QString QuoteChartPage::EmptyFolderMessage()
 {
-    return QStringLiteral(
-        "Не указана папка котировок. Сначала выберите кнопкой «Указать» папку истории "
-        "терминала: в терминале Файл > Открыть каталог данных, там папка history и в ней "
-        "папка вашего сервера (файлы вида EURUSD60.hst).");
+    return tr("Не указана папка котировок. Сначала выберите кнопкой «Указать» папку истории "
+              "терминала: в терминале Файл > Открыть каталог данных, там папка history и в ней "
+              "папка вашего сервера (файлы вида EURUSD60.hst).");
 }
 
 void QuoteChartPage::render(QuoteChart chart)
@@ -485,7 +484,7 @@ void QuoteChartPage::renderTrade()
     // Symbol and timeframe, then which trade: ticket, type, volume and result.
     QString title = m_shown.title.toHtmlEscaped();
     if (!m_shown.title.isEmpty() && !m_drawnTrade.isEmpty())
-        title += QStringLiteral("<br>Тикет %1 · %2 %3 · результат %4")
+        title += tr("<br>Тикет %1 · %2 %3 · результат %4")
                      .arg(m_drawnTrade.cell(Column::Ticket).toHtmlEscaped(),
                           m_drawnTrade.cell(Column::Type).trimmed().toHtmlEscaped(),
                           m_drawnTrade.cell(Column::Size).toHtmlEscaped(),
@@ -512,7 +511,7 @@ QString QuoteChartPage::candleText(double msecs) const
     const auto price = [](double value) {
         return QString::number(value, 'g', QLocale::FloatingPointShortest);
     };
-    return QStringLiteral("%1 UTC\nOpen %2  High %3\nLow %4  Close %5")
+    return tr("%1 UTC\nOpen %2  High %3\nLow %4  Close %5")
         .arg(QDateTime::fromMSecsSinceEpoch(nearest->msecs, Qt::UTC)
                  .toString(QStringLiteral("dd.MM.yyyy hh:mm")),
              price(nearest->open), price(nearest->high), price(nearest->low),
@@ -563,8 +562,8 @@ void QuoteChartPage::chooseFolder()
     const QString folder = QDir::toNativeSeparators(chosen);
     m_historyFolder->setText(folder);
     if (!SettingsFile(m_settingsPath).setTerminalPath(folder))
-        ShowError(this, QStringLiteral("Указать"),
-                  QStringLiteral("Не удалось записать файл настроек «%1»")
+        ShowError(this, tr("Указать"),
+                  tr("Не удалось записать файл настроек «%1»")
                       .arg(QDir::toNativeSeparators(m_settingsPath)));
 }
 
@@ -576,10 +575,9 @@ void QuoteChartPage::saveChart()
     const QString path = picturePath(chosen);
     const char *format = path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? "PNG" : "BMP";
     if (!m_chart3->grab().save(path, format)) {
-        ShowError(
-            this, QStringLiteral("Сохранить"),
-            QStringLiteral("Не удалось записать файл «%1»").arg(QDir::toNativeSeparators(path)));
+        ShowError(this, tr("Сохранить"),
+                  tr("Не удалось записать файл «%1»").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    Q_EMIT message(QStringLiteral("График сохранён: %1").arg(QDir::toNativeSeparators(path)));
+    Q_EMIT message(tr("График сохранён: %1").arg(QDir::toNativeSeparators(path)));
 }

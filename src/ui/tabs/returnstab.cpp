@@ -39,10 +39,14 @@ constexpr QSize kReturnsPageSize{926, 520};
 
 QString monthName(int month)
 {
-    static const char *const names[12] = {"Январь",   "Февраль", "Март",   "Апрель",
-                                          "Май",      "Июнь",    "Июль",   "Август",
-                                          "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
-    return QString::fromUtf8(names[month]);
+    static const char *const names[12] = {
+        QT_TRANSLATE_NOOP("ReturnsTab", "Январь"),   QT_TRANSLATE_NOOP("ReturnsTab", "Февраль"),
+        QT_TRANSLATE_NOOP("ReturnsTab", "Март"),     QT_TRANSLATE_NOOP("ReturnsTab", "Апрель"),
+        QT_TRANSLATE_NOOP("ReturnsTab", "Май"),      QT_TRANSLATE_NOOP("ReturnsTab", "Июнь"),
+        QT_TRANSLATE_NOOP("ReturnsTab", "Июль"),     QT_TRANSLATE_NOOP("ReturnsTab", "Август"),
+        QT_TRANSLATE_NOOP("ReturnsTab", "Сентябрь"), QT_TRANSLATE_NOOP("ReturnsTab", "Октябрь"),
+        QT_TRANSLATE_NOOP("ReturnsTab", "Ноябрь"),   QT_TRANSLATE_NOOP("ReturnsTab", "Декабрь")};
+    return ReturnsTab::tr(names[month]);
 }
 
 QLabel *addCaption(QWidget *parent, const QString &text, int left, int top)
@@ -100,8 +104,8 @@ ReturnsTab::ReturnsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
     tables->setObjectName(QStringLiteral("returnsTablesPage"));
     auto *charts = new QWidget;
     charts->setObjectName(QStringLiteral("returnsChartsPage"));
-    m_pages->addTab(tables, QStringLiteral("Месяцы и дни"));
-    m_pages->addTab(charts, QStringLiteral("Графики"));
+    m_pages->addTab(tables, tr("Месяцы и дни"));
+    m_pages->addTab(charts, tr("Графики"));
 
     // The monthly table, its toggle and the totals.
     m_monthlyModel = new ResultGridModel(this);
@@ -109,7 +113,7 @@ ReturnsTab::ReturnsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
     m_monthly = CreateResultGrid(tables, QStringLiteral("returnsMonthly"), {4, 4, 918, 136},
                                  kMonthlyWidths, 22);
     SetGridModel(m_monthly, m_monthlyModel, kMonthlyWidths);
-    m_moneyToggle = new QPushButton(QStringLiteral("% / деньги"), tables);
+    m_moneyToggle = new QPushButton(tr("% / деньги"), tables);
     m_moneyToggle->setObjectName(QStringLiteral("moneyToggle"));
     m_moneyToggle->setCheckable(true);
     m_moneyToggle->setGeometry(4, 144, 90, 23);
@@ -156,7 +160,7 @@ ReturnsTab::ReturnsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
     // Daily results as bars over calendar time: green and red areas over each day's middle,
     // and the day's points (not drawn) for the pointer.
     m_dailyChart = CreateChartView(charts, QStringLiteral("returnsDaily"), {4, 4, 457, 254},
-                                   QStringLiteral("Итог по дням"));
+                                   tr("Итог по дням"));
     auto addBars = [this](const QColor &colour) {
         auto *area = new QAreaSeries(new QLineSeries(this), new QLineSeries(this));
         area->setColor(colour);
@@ -184,7 +188,7 @@ ReturnsTab::ReturnsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
     // The underwater curve over the close instants.
     m_underwaterChart =
         CreateChartView(charts, QStringLiteral("returnsUnderwater"), {465, 4, 457, 254},
-                        QStringLiteral("Под пиком, % (падение от максимума счёта)"));
+                        tr("Под пиком, % (падение от максимума счёта)"));
     m_underwaterCurve = AddLineSeries(m_underwaterChart, QStringLiteral("returnsUnderwaterSeries"),
                                       QColor(200, 40, 40), 1);
     m_underwaterChart->addCurve(
@@ -204,21 +208,21 @@ ReturnsTab::ReturnsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
     QStringList hours;
     for (int h = 0; h < 24; ++h)
         hours.append(QString::number(h));
-    m_hoursChart = CreateBarChart(charts, QStringLiteral("returnsHours"),
-                                  QStringLiteral("returnsHourBars"), {4, 262, 457, 254},
-                                  QStringLiteral("Итог по часу открытия"), hours, &m_hourBars);
+    m_hoursChart =
+        CreateBarChart(charts, QStringLiteral("returnsHours"), QStringLiteral("returnsHourBars"),
+                       {4, 262, 457, 254}, tr("Итог по часу открытия"), hours, &m_hourBars);
     m_hoursChart->setBarText([this](int hour) {
         if (hour < 0 || hour >= 24)
             return QString();
-        return groupText(QStringLiteral("%1 ч").arg(hour), m_result.hours[size_t(hour)]);
+        return groupText(tr("%1 ч").arg(hour), m_result.hours[size_t(hour)]);
     });
     // Axis labels are rich text: "< 1 мин" would be taken for the start of a tag.
     QStringList buckets;
     for (const QString &name : HoldingBucketNames())
         buckets.append(name.toHtmlEscaped());
-    m_holdingChart = CreateBarChart(
-        charts, QStringLiteral("returnsHolding"), QStringLiteral("returnsHoldingBars"),
-        {465, 262, 457, 254}, QStringLiteral("Итог по времени удержания"), buckets, &m_holdingBars);
+    m_holdingChart = CreateBarChart(charts, QStringLiteral("returnsHolding"),
+                                    QStringLiteral("returnsHoldingBars"), {465, 262, 457, 254},
+                                    tr("Итог по времени удержания"), buckets, &m_holdingBars);
     m_holdingChart->setBarText([this](int bucket) {
         if (bucket < 0 || bucket >= 8)
             return QString();
@@ -235,7 +239,7 @@ ReturnsTab::ReturnsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
 
     // The bottom line: the button and the three fields.
     createCalculateButton(QStringLiteral("returnsCalculate"), {8, 553, 75, 25});
-    QLabel *balanceCaption = addCaption(this, QStringLiteral("Начальный баланс"), 92, 557);
+    QLabel *balanceCaption = addCaption(this, tr("Начальный баланс"), 92, 557);
     m_initialBalance = new QLineEdit(QString::number(kDefaultStatisticsBalance), this);
     m_initialBalance->setObjectName(QStringLiteral("initialBalance"));
     m_initialBalance->setGeometry(balanceCaption->geometry().right() + 6, 555, 84, 21);
@@ -319,8 +323,8 @@ void ReturnsTab::show(ReturnsResult result)
     showMonthlyTable();
     m_totals->setText(m_result.gainPercentText.isEmpty()
                           ? QString()
-                          : QStringLiteral("Доходность %1%   без доходности (счёт пуст): %2   "
-                                           "дольше всего под пиком: %3 дн.")
+                          : tr("Доходность %1%   без доходности (счёт пуст): %2   "
+                               "дольше всего под пиком: %3 дн.")
                                 .arg(m_result.gainPercentText, m_result.unmeasuredText,
                                      m_result.longestUnderwaterDaysText));
     m_limits->clear();
@@ -328,7 +332,7 @@ void ReturnsTab::show(ReturnsResult result)
         m_limits->addItems(ReturnsLimitLines(m_result, separator()));
     m_dayTrades->clear();
     if (!m_result.daily.empty())
-        m_dayTrades->addItem(QStringLiteral("Щёлкните день в календаре: здесь будут его сделки"));
+        m_dayTrades->addItem(tr("Щёлкните день в календаре: здесь будут его сделки"));
 
     if (m_result.daily.empty()) {
         m_shownMonth = -1;
@@ -380,7 +384,7 @@ void ReturnsTab::showDay(int index)
     const ReturnsDay &day = m_result.daily[size_t(index)];
     const StatementTable &table = orders()->table();
     m_dayTrades->clear();
-    m_dayTrades->addItem(QStringLiteral("%1: сделок %2, итог %3, доходность %4%")
+    m_dayTrades->addItem(tr("%1: сделок %2, итог %3, доходность %4%")
                              .arg(day.date, day.tradesText, day.netText, day.gainText));
     for (size_t i = day.firstTrade; i < day.firstTrade + size_t(day.trades); ++i) {
         const int row = m_result.dayTrades[i];
@@ -466,12 +470,12 @@ QString ReturnsTab::dailyText(int index) const
     if (index < 0 || size_t(index) >= m_result.daily.size())
         return QString();
     const ReturnsDay &d = m_result.daily[size_t(index)];
-    return QStringLiteral("%1: сделок %2, итог %3, доходность %4%")
+    return tr("%1: сделок %2, итог %3, доходность %4%")
         .arg(d.date, d.tradesText, d.netText, d.gainText);
 }
 
 QString ReturnsTab::groupText(const QString &name, const ReturnsGroup &group) const
 {
-    return QStringLiteral("%1: сделок %2, итог %3, выигрышных %4%")
+    return tr("%1: сделок %2, итог %3, выигрышных %4%")
         .arg(name, group.tradesText, group.netText, group.winPercentText);
 }

@@ -27,14 +27,23 @@ RiskTab::RiskTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(orders, 
 {
     setObjectName(QStringLiteral("TabSheet5"));
     const ChartLayout layouts[] = {
-        {"Chart9", "Series16", {-8, 8, 617, 185}, "Риск-менеджмент(TP/SL)"},
-        {"Chart10", "LineSeries1", {0, 192, 609, 185}, "Мани-менеджмент(% риска в сделках)"},
-        {"Chart11", "LineSeries2", {-8, 376, 617, 179}, "Недоборы в пунктах"},
+        {"Chart9",
+         "Series16",
+         {-8, 8, 617, 185},
+         QT_TRANSLATE_NOOP("RiskTab", "Риск-менеджмент(TP/SL)")},
+        {"Chart10",
+         "LineSeries1",
+         {0, 192, 609, 185},
+         QT_TRANSLATE_NOOP("RiskTab", "Мани-менеджмент(% риска в сделках)")},
+        {"Chart11",
+         "LineSeries2",
+         {-8, 376, 617, 179},
+         QT_TRANSLATE_NOOP("RiskTab", "Недоборы в пунктах")},
     };
     for (int i = 0; i < 3; ++i) {
         const ChartLayout &l = layouts[i];
-        ExplorableChartView *view = CreateChartView(this, QString::fromLatin1(l.name), l.geometry,
-                                                    QString::fromUtf8(l.title));
+        ExplorableChartView *view =
+            CreateChartView(this, QString::fromLatin1(l.name), l.geometry, tr(l.title));
         view->chart()->setPlotAreaBackgroundBrush(Qt::white);
         view->chart()->setPlotAreaBackgroundVisible(true);
         QLineSeries *series = AddLineSeries(view, QString::fromLatin1(l.series));
@@ -52,7 +61,7 @@ RiskTab::RiskTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(orders, 
         m_curves.append(series);
     }
 
-    auto *caption = new QLabel(QStringLiteral("Усредненные значения по валютным парам"), this);
+    auto *caption = new QLabel(tr("Усредненные значения по валютным парам"), this);
     caption->setObjectName(QStringLiteral("Label122"));
     caption->move(632, 16);
     caption->adjustSize(); // the tab's layout keeps the size a widget has

@@ -95,16 +95,15 @@ StatisticsTab::StatisticsTab(OrderListModel *orders, QWidget *parent) : Analysis
 {
     setObjectName(QStringLiteral("TabSheet3"));
 
-    QGroupBox *wins = addBox(this, QStringLiteral("GroupBox1"),
-                             QStringLiteral("Прибыльные позиции"), {8, 8, 145, 97});
-    QGroupBox *losses = addBox(this, QStringLiteral("GroupBox2"),
-                               QStringLiteral("Убыточные позиции"), {8, 104, 145, 97});
+    QGroupBox *wins =
+        addBox(this, QStringLiteral("GroupBox1"), tr("Прибыльные позиции"), {8, 8, 145, 97});
+    QGroupBox *losses =
+        addBox(this, QStringLiteral("GroupBox2"), tr("Убыточные позиции"), {8, 104, 145, 97});
     QLabel **values[2][3] = {{&m_winCount, &m_winSum, &m_winAverage},
                              {&m_lossCount, &m_lossSum, &m_lossAverage}};
     const char *const names[2][3] = {{"Label60", "Label61", "Label63"},
                                      {"Label64", "Label65", "Label67"}};
-    const QString captions[3] = {QStringLiteral("Количество "), QStringLiteral("Сумма"),
-                                 QStringLiteral("Средняя")};
+    const QString captions[3] = {tr("Количество "), tr("Сумма"), tr("Средняя")};
     for (int side = 0; side < 2; ++side) {
         QGroupBox *box = side == 0 ? wins : losses;
         for (int row = 0; row < 3; ++row) {
@@ -114,13 +113,12 @@ StatisticsTab::StatisticsTab(OrderListModel *orders, QWidget *parent) : Analysis
                                                valueLeft(80, caption), top);
         }
     }
-    QGroupBox *total =
-        addBox(this, QStringLiteral("GroupBox3"), QStringLiteral("Итог"), {8, 200, 145, 49});
-    const QLabel *netCaption = addCaption(total, QStringLiteral("Чистая"), 8, 24);
+    QGroupBox *total = addBox(this, QStringLiteral("GroupBox3"), tr("Итог"), {8, 200, 145, 49});
+    const QLabel *netCaption = addCaption(total, tr("Чистая"), 8, 24);
     m_net = addValueLabel(total, QStringLiteral("Label69"), valueLeft(80, netCaption), 24);
 
-    m_balanceChart = CreateChartView(this, QStringLiteral("Chart2"), {160, 0, 721, 250},
-                                     QStringLiteral("График баланса"));
+    m_balanceChart =
+        CreateChartView(this, QStringLiteral("Chart2"), {160, 0, 721, 250}, tr("График баланса"));
     m_balanceCurve = AddLineSeries(m_balanceChart, QStringLiteral("Series14"), QColor(0, 147, 0));
     m_balanceChart->addCurve(
         m_balanceCurve, [this]() -> const std::vector<double> & { return m_result.equity.values; },
@@ -131,8 +129,8 @@ StatisticsTab::StatisticsTab(OrderListModel *orders, QWidget *parent) : Analysis
     connect(m_balanceChart, &ExplorableChartView::pointSelected, this,
             [this](int, int index) { showTradeOfPoint(index); });
 
-    QGroupBox *sessions = addBox(this, QStringLiteral("GroupBox4"),
-                                 QStringLiteral("По торговым сесиям"), {8, 256, 873, 249});
+    QGroupBox *sessions =
+        addBox(this, QStringLiteral("GroupBox4"), tr("По торговым сесиям"), {8, 256, 873, 249});
     const QStringList titles = SessionCaptions();
     const QStringList rowCaptions = SessionRowCaptions();
     const int lefts[5] = {8, 160, 312, 496, 712};

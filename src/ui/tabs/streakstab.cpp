@@ -22,7 +22,7 @@ const QList<int> kStreakWidths = {98, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60
 StreaksTab::StreaksTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(orders, parent)
 {
     setObjectName(QStringLiteral("TabSheet8"));
-    auto *profits = new QLabel(QStringLiteral("Число серий профитов"), this);
+    auto *profits = new QLabel(tr("Число серий профитов"), this);
     profits->move(8, 8);
     profits->adjustSize(); // the tab's layout keeps the size a widget has
     m_winGridModel = new ResultGridModel(this);
@@ -31,7 +31,7 @@ StreaksTab::StreaksTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
         CreateResultGrid(this, QStringLiteral("StringGrid1"), {8, 24, 921, 241}, kStreakWidths);
     SetGridModel(m_winGrid, m_winGridModel, kStreakWidths);
 
-    auto *losses = new QLabel(QStringLiteral("Число серий убытков"), this);
+    auto *losses = new QLabel(tr("Число серий убытков"), this);
     losses->move(8, 272);
     losses->adjustSize();
     m_lossGridModel = new ResultGridModel(this);
@@ -49,8 +49,8 @@ StreaksTab::StreaksTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
     note->setFrameShape(QFrame::NoFrame);
     note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     note->setBackgroundRole(QPalette::Window);
-    note->setPlainText(QStringLiteral("В данной таблице номер столбца это длинна серии, а в ячейке "
-                                      "число найденных  серий такой длинны"));
+    note->setPlainText(tr("В данной таблице номер столбца это длинна серии, а в ячейке "
+                          "число найденных  серий такой длинны"));
 
     auto *layout = new AnchorLayout(this, kPageSize);
     layout->anchor(m_winGrid, {0, 0, 1, 0.5});

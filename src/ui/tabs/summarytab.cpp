@@ -14,6 +14,7 @@
 
 #include <QAreaSeries>
 #include <QChart>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -81,14 +82,14 @@ SummaryTab::SummaryTab(OrderListModel *orders, const StatementBalanceField *init
     const int chartTop = figuresHeight(m_kind) + 4;
     m_balanceChart =
         CreateChartView(this, QStringLiteral("Chart12"), {8, chartTop, 924, 520 - chartTop},
-                        QStringLiteral("Баланс счёта, затенены просадки"));
+                        tr("Баланс счёта, затенены просадки"));
     QChart *chart = m_balanceChart->chart();
     // Drawn first, so the balance lines lie on top of the shading.
     m_peakEdge = new QLineSeries(this);
     m_balanceEdge = new QLineSeries(this);
     m_drawdownArea = new QAreaSeries(m_peakEdge, m_balanceEdge);
     m_drawdownArea->setObjectName(QStringLiteral("Series40"));
-    m_drawdownArea->setName(QStringLiteral("Просадки счёта"));
+    m_drawdownArea->setName(tr("Просадки счёта"));
     m_drawdownArea->setColor(QColor(230, 60, 60, 90));
     m_drawdownArea->setBorderColor(QColor(230, 60, 60, 0));
     chart->addSeries(m_drawdownArea);
@@ -96,7 +97,7 @@ SummaryTab::SummaryTab(OrderListModel *orders, const StatementBalanceField *init
         m_drawdownArea->attachAxis(axis);
     m_terminalCurve =
         AddLineSeries(m_balanceChart, QStringLiteral("Series41"), QColor(128, 128, 128), 1);
-    m_terminalCurve->setName(QStringLiteral("Как в терминале (без поздних вводов и выводов)"));
+    m_terminalCurve->setName(tr("Как в терминале (без поздних вводов и выводов)"));
     QPen dashed = m_terminalCurve->pen();
     dashed.setStyle(Qt::DashLine);
     m_terminalCurve->setPen(dashed);
@@ -104,7 +105,7 @@ SummaryTab::SummaryTab(OrderListModel *orders, const StatementBalanceField *init
     m_balanceChart->addCurve(
         m_balanceCurve, [this]() -> const std::vector<double> & { return m_balanceValues; },
         [this](int index) { return pointText(index); });
-    m_balanceCurve->setName(QStringLiteral("Баланс счёта"));
+    m_balanceCurve->setName(tr("Баланс счёта"));
     m_balanceChart->setCurveTimes(0, [this](int index) -> std::optional<qint64> {
         const size_t i = m_firstDrawn + size_t(index);
         if (i >= m_result.curve.size() || m_result.curve[i].msecs < 0)
@@ -147,7 +148,8 @@ void SummaryTab::layOutFigures()
         const std::vector<Figure> figures = SummaryCaptions(kind, orders()->decimalSeparator());
         for (const FigureLine &line : SummaryLayout(kind)) {
             if (line.lead) {
-                auto *lead = new QLabel(QString::fromUtf8(line.lead), m_figures);
+                auto *lead =
+                    new QLabel(QCoreApplication::translate("AccountSummary", line.lead), m_figures);
                 lead->setGeometry(kPlaces[0].captionLeft, top,
                                   kPlaces[0].captionWidth + kPlaces[0].valueWidth, kLineHeight);
                 QFont bold = lead->font();
@@ -176,8 +178,7 @@ void SummaryTab::layOutFigures()
     }
     if (m_account) {
         const std::optional<Mt5Account> &account = orders()->reportAccount();
-        m_account->setText(account ? QStringLiteral("Счёт: %1").arg(account->describe())
-                                   : QString());
+        m_account->setText(account ? tr("Счёт: %1").arg(account->describe()) : QString());
     }
 }
 

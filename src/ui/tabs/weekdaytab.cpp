@@ -30,10 +30,22 @@ WeekdayTab::WeekdayTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
 {
     setObjectName(QStringLiteral("TabSheet4"));
     const ChartLayout layouts[] = {
-        {"Chart5", "BarSeries2", {-5, 7, 246, 266}, "Количество приб. операци<br> 1-пон 5-пятн"},
-        {"Chart6", "BarSeries3", {3, 271, 238, 266}, "Количество убыт. операци<br> 1-пон 5-пятн"},
-        {"Chart7", "BarSeries4", {240, 7, 250, 266}, "Суммарный профит<br> 1-пон 5-пятн"},
-        {"Chart8", "BarSeries5", {240, 271, 249, 266}, "Суммарный убыток <br>1-пон 5-пятн"},
+        {"Chart5",
+         "BarSeries2",
+         {-5, 7, 246, 266},
+         QT_TRANSLATE_NOOP("WeekdayTab", "Количество приб. операци<br> 1-пон 5-пятн")},
+        {"Chart6",
+         "BarSeries3",
+         {3, 271, 238, 266},
+         QT_TRANSLATE_NOOP("WeekdayTab", "Количество убыт. операци<br> 1-пон 5-пятн")},
+        {"Chart7",
+         "BarSeries4",
+         {240, 7, 250, 266},
+         QT_TRANSLATE_NOOP("WeekdayTab", "Суммарный профит<br> 1-пон 5-пятн")},
+        {"Chart8",
+         "BarSeries5",
+         {240, 271, 249, 266},
+         QT_TRANSLATE_NOOP("WeekdayTab", "Суммарный убыток <br>1-пон 5-пятн")},
     };
     for (int c = 0; c < 4; ++c) {
         const ChartLayout &l = layouts[c];
@@ -41,7 +53,7 @@ WeekdayTab::WeekdayTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
         QBarSet *set = nullptr;
         ExplorableChartView *view =
             CreateBarChart(this, QString::fromLatin1(l.name), QString::fromLatin1(l.series),
-                           l.geometry, QString::fromUtf8(l.title), &set, counts);
+                           l.geometry, tr(l.title), &set, counts);
         // Under the pointer: the weekday's name and the bar's value.
         view->setBarText([this, set, counts](int day) {
             if (day < 0 || day >= set->count())
@@ -55,7 +67,7 @@ WeekdayTab::WeekdayTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
         m_dayBars.append(set);
     }
 
-    auto *caption = new QLabel(QStringLiteral("Сумма результатов операций  по дням"), this);
+    auto *caption = new QLabel(tr("Сумма результатов операций  по дням"), this);
     caption->setObjectName(QStringLiteral("Label120"));
     caption->move(568, 8);
     caption->adjustSize(); // the tab's layout keeps the size a widget has
@@ -65,8 +77,7 @@ WeekdayTab::WeekdayTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
     m_pairDayGrid = CreateResultGrid(this, QStringLiteral("st3"), {496, 24, 417, 505}, kGridWidths);
     SetGridModel(m_pairDayGrid, m_pairDayGridModel, kGridWidths);
 
-    createCalculateButton(QStringLiteral("Button3"), {16, 544, 75, 25},
-                          QStringLiteral("Расчитать"));
+    createCalculateButton(QStringLiteral("Button3"), {16, 544, 75, 25}, tr("Расчитать"));
 
     // The four charts share the left half of the extra room, the grid the right half.
     auto *layout = new AnchorLayout(this, kPageSize);

@@ -18,8 +18,7 @@ PlaceholderPane::PlaceholderPane(QWidget *parent) : WebPane(parent)
 void PlaceholderPane::navigate(const QUrl &url)
 {
     m_url = url;
-    m_label->setText(
-        QStringLiteral("Веб-страницы в этой сборке не показываются.\n%1").arg(url.toString()));
+    m_label->setText(tr("Веб-страницы в этой сборке не показываются.\n%1").arg(url.toString()));
     reportComplete();
 }
 

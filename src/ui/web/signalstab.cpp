@@ -15,10 +15,10 @@ SignalsTab::SignalsTab(WebPane *pane, QWidget *parent) : QWidget(parent)
     m_pane->setObjectName(QStringLiteral("wb1"));
     m_pane->setGeometry(QRect(QPoint(0, 0), kPageSize));
 
-    m_refresh = new QPushButton(QStringLiteral("обновить"), this);
+    m_refresh = new QPushButton(tr("обновить"), this);
     m_refresh->setObjectName(QStringLiteral("Button5"));
     m_refresh->setGeometry(568, 497, 75, 25);
-    m_back = new QPushButton(QStringLiteral("назад"), this);
+    m_back = new QPushButton(tr("назад"), this);
     m_back->setObjectName(QStringLiteral("Button6"));
     m_back->setGeometry(648, 497, 75, 25);
     m_refresh->raise();

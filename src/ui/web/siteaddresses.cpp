@@ -6,13 +6,15 @@
 #include <QDir>
 #include <QFileInfo>
 
-SiteAddresses SiteAddresses::built(const QString &programDir)
+SiteAddresses SiteAddresses::built(const QString &programDir, Translations::Language language)
 {
     const QUrl site(QStringLiteral(VELTRANO_SITE_URL));
     SiteAddresses addresses;
     addresses.signalsPage = site.resolved(QUrl(QStringLiteral("tets_stat.html")));
     addresses.bannerPage = site.resolved(QUrl(QStringLiteral("reklam.html")));
-    const QString manual = manualFile(programDir);
+    QString manual = manualFile(programDir, language);
+    if (!QFileInfo::exists(manual))
+        manual = manualFile(programDir);
     addresses.helpPage = QFileInfo::exists(manual)
                              ? QUrl::fromLocalFile(manual)
                              : site.resolved(QUrl(QStringLiteral("help.html")));
@@ -20,8 +22,10 @@ SiteAddresses SiteAddresses::built(const QString &programDir)
     return addresses;
 }
 
-QString SiteAddresses::manualFile(const QString &programDir)
+QString SiteAddresses::manualFile(const QString &programDir, Translations::Language language)
 {
     const QString folder = QDir(programDir).filePath(QStringLiteral(VELTRANO_MANUAL_FROM_BINDIR));
-    return QDir::cleanPath(folder + QStringLiteral("/index.html"));
+    const bool english = language == Translations::Language::English;
+    return QDir::cleanPath(
+        folder + (english ? QStringLiteral("/manual-en.html") : QStringLiteral("/index.html")));
 }

@@ -68,8 +68,7 @@ QString WebLinks::NoBrowserMessage(const QUrl &url)
 {
     const QString address =
         url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
-    return QStringLiteral("Не удалось открыть браузер. Откройте этот адрес вручную:\n%1")
-        .arg(address);
+    return tr("Не удалось открыть браузер. Откройте этот адрес вручную:\n%1").arg(address);
 }
 
 void WebLinks::open(const QUrl &url)
