@@ -1,0 +1,22 @@
+// The bars of an opened history file (.hst) as a stream.
+#pragma once
+
+#include "quotes/barstream.h"
+#include "quotes/historyreader.h"
+
+/// Reads an opened HistoryReader's records in file order from the position a seek found.
+class HistoryFileStream : public BarStream {
+public:
+    /// `reader` must be open; it stays the caller's and must outlive the stream.
+    explicit HistoryFileStream(const HistoryReader &reader) : m_reader(reader) {}
+
+    /// Binary search from the present position on when `time` lies ahead, from the start
+    /// otherwise.
+    void seek(qint64 time) override;
+    bool next(HistoryBar &bar) override;
+
+private:
+    const HistoryReader &m_reader;
+    qint64 m_index = 0;
+    qint64 m_lastSeek = 0; // the time of the last seek, for searching forward only
+};
