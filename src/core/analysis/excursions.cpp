@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <deque>
 
 namespace {
 
@@ -87,12 +86,53 @@ struct Level {
     double price;
 };
 
-/// The extremes of every trade of `indices` (positions in `trades`) over `bars` of `minutes`, in
-/// one pass. A bar opening at t overlaps [open, close] when open − span < t <= close. The trades
-/// are answered in order of their close: once a bar opens after a trade's close, every bar of
-/// that trade has passed. Two monotonic stacks keep the bars that are still the highest high (the
-/// lowest low) of some stretch ending now; a trade's extreme is the first entry after its
-/// open − span. Bars that no trade still waiting needs are passed over, far stretches by a seek.
+/// Bars kept in time order, their prices falling (the highs) or rising (the lows) from the
+/// oldest on: each is the extreme of every stretch that starts after the one before it and ends
+/// now. Entries leave at the front by advancing a start, so the storage is one vector.
+class MonotonicLevels {
+public:
+    /// Adds a bar; `beats(a, b)` is true when price a makes price b no longer an extreme.
+    template <typename Beats> void push(qint64 time, double price, Beats beats)
+    {
+        while (m_levels.size() > m_start && beats(price, m_levels.back().price))
+            m_levels.pop_back();
+        m_levels.push_back({time, price});
+    }
+    /// Drops the bars at or before `time`.
+    void dropUntil(qint64 time)
+    {
+        while (m_start < m_levels.size() && m_levels[m_start].time <= time)
+            ++m_start;
+        if (m_start > 4096 && m_start * 2 > m_levels.size()) {
+            m_levels.erase(m_levels.begin(), m_levels.begin() + std::ptrdiff_t(m_start));
+            m_start = 0;
+        }
+    }
+    void clear()
+    {
+        m_levels.clear();
+        m_start = 0;
+    }
+    /// The extreme of the bars after `time`; nothing when there are none.
+    std::optional<double> after(qint64 time) const
+    {
+        const auto first =
+            std::partition_point(m_levels.begin() + std::ptrdiff_t(m_start), m_levels.end(),
+                                 [time](const Level &l) { return l.time <= time; });
+        return first == m_levels.end() ? std::nullopt : std::optional<double>(first->price);
+    }
+
+private:
+    std::vector<Level> m_levels;
+    size_t m_start = 0;
+};
+
+/// The extremes of every trade of `indices` (positions in `trades`) over `bars` of `span`
+/// seconds, in one pass. A bar opening at t overlaps [open, close] when open − span < t <= close.
+/// The trades are answered in order of their close: once a bar opens after a trade's close, every
+/// bar of that trade has passed, and the highest high and lowest low since its open − span are
+/// the first entries after that time on the two monotonic stacks. Bars that no trade still
+/// waiting needs are passed over, far stretches by a seek.
 void measure(BarStream &bars, qint64 span, const std::vector<TradeRow> &trades,
              const std::vector<size_t> &indices, std::vector<Extremes> &extremes)
 {
@@ -105,43 +145,49 @@ void measure(BarStream &bars, qint64 span, const std::vector<TradeRow> &trades,
     for (size_t k = n; k-- > 0;)
         needed[k] = std::min(needed[k + 1], trades[order[k]].open - span);
 
-    std::deque<Level> highs, lows;
+    MonotonicLevels highs, lows;
+    const auto higher = [](double a, double b) { return a >= b; };
+    const auto lower = [](double a, double b) { return a <= b; };
     const auto answer = [&](size_t index) {
-        const qint64 after = trades[index].open - span;
-        const auto inSpan = [after](const Level &l) { return l.time <= after; };
-        const auto high = std::partition_point(highs.begin(), highs.end(), inSpan);
-        const auto low = std::partition_point(lows.begin(), lows.end(), inSpan);
+        const TradeRow &t = trades[index];
+        const std::optional<double> high = highs.after(t.open - span);
+        const std::optional<double> low = lows.after(t.open - span);
         // A trade closed before it opened overlaps no bar.
-        if (high == highs.end() || low == lows.end() || trades[index].close < trades[index].open)
-            return;
-        extremes[index] = {high->price, low->price, true};
+        if (high && low && t.close >= t.open)
+            extremes[index] = {*high, *low, true};
     };
     // Further than this many bars ahead, a seek is cheaper than reading the bars between.
     const qint64 seekGap = span * 4096;
+    constexpr size_t kBuffer = 2048;
+    std::vector<HistoryBar> buffer(kBuffer);
     size_t k = 0;
     if (n > 0)
         bars.seek(needed[0] + 1);
-    for (HistoryBar bar; k < n && bars.next(bar);) {
-        for (; k < n && trades[order[k]].close < bar.time; ++k)
-            answer(order[k]);
-        if (k == n)
+    while (k < n) {
+        const size_t count = bars.read(buffer.data(), kBuffer);
+        if (count == 0)
             break;
-        const qint64 from = needed[k];
-        while (!highs.empty() && highs.front().time <= from)
-            highs.pop_front();
-        while (!lows.empty() && lows.front().time <= from)
-            lows.pop_front();
-        if (bar.time <= from) {
-            if (from - bar.time > seekGap)
-                bars.seek(from + 1);
-            continue;
+        for (size_t b = 0; b < count; ++b) {
+            const HistoryBar &bar = buffer[b];
+            for (; k < n && trades[order[k]].close < bar.time; ++k)
+                answer(order[k]);
+            if (k == n)
+                break;
+            const qint64 from = needed[k];
+            if (bar.time <= from) {
+                if (from - bar.time > seekGap) {
+                    highs.clear();
+                    lows.clear();
+                    bars.seek(from + 1);
+                    break;
+                }
+                continue;
+            }
+            highs.dropUntil(from);
+            lows.dropUntil(from);
+            highs.push(bar.time, bar.high, higher);
+            lows.push(bar.time, bar.low, lower);
         }
-        while (!highs.empty() && highs.back().price <= bar.high)
-            highs.pop_back();
-        highs.push_back({bar.time, bar.high});
-        while (!lows.empty() && lows.back().price >= bar.low)
-            lows.pop_back();
-        lows.push_back({bar.time, bar.low});
     }
     for (; k < n; ++k)
         answer(order[k]);

@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
+
 /// A source of bars in time order. The quote chart and the excursion analysis read every kind of
 /// bar file through this one interface.
 class BarStream {
@@ -14,4 +16,6 @@ public:
     virtual void seek(qint64 time) = 0;
     /// The next bar into `bar`; false at the end.
     virtual bool next(HistoryBar &bar) = 0;
+    /// Up to `count` next bars into `bars`; how many, 0 at the end. For readers of many bars.
+    virtual size_t read(HistoryBar *bars, size_t count);
 };

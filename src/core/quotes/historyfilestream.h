@@ -14,6 +14,7 @@ public:
     /// otherwise.
     void seek(qint64 time) override;
     bool next(HistoryBar &bar) override;
+    size_t read(HistoryBar *bars, size_t count) override;
 
 private:
     const HistoryReader &m_reader;
