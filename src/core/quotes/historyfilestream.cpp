@@ -1,14 +1,9 @@
-// History file records handed over one by one.
+// History file records handed over one by one or a block at a time.
 #include "quotes/historyfilestream.h"
-
-#include <algorithm>
 
 void HistoryFileStream::seek(qint64 time)
 {
-    // Seeks of one pass only move forward: the search then skips the part already passed.
-    const qint64 from = time >= m_lastSeek ? std::min(m_index, m_reader.barCount()) : 0;
-    m_index = m_reader.lowerBound(time, from);
-    m_lastSeek = time;
+    m_index = m_reader.lowerBound(time);
 }
 
 bool HistoryFileStream::next(HistoryBar &bar)

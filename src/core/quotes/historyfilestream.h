@@ -10,8 +10,7 @@ public:
     /// `reader` must be open; it stays the caller's and must outlive the stream.
     explicit HistoryFileStream(const HistoryReader &reader) : m_reader(reader) {}
 
-    /// Binary search from the present position on when `time` lies ahead, from the start
-    /// otherwise.
+    /// Binary search over the whole file (HistoryReader::lowerBound).
     void seek(qint64 time) override;
     bool next(HistoryBar &bar) override;
     size_t read(HistoryBar *bars, size_t count) override;
@@ -19,5 +18,4 @@ public:
 private:
     const HistoryReader &m_reader;
     qint64 m_index = 0;
-    qint64 m_lastSeek = 0; // the time of the last seek, for searching forward only
 };

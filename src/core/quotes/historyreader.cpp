@@ -138,10 +138,10 @@ qint64 HistoryReader::timeAt(qint64 index) const
     return decodeTime(time, *m_version);
 }
 
-qint64 HistoryReader::lowerBound(qint64 time, qint64 from) const
+qint64 HistoryReader::lowerBound(qint64 time) const
 {
-    qint64 first = std::clamp<qint64>(from, 0, m_count);
-    qint64 count = m_count - first;
+    qint64 first = 0;
+    qint64 count = m_count;
     while (count > 0) {
         const qint64 half = count / 2;
         if (timeAt(first + half) < time) {

@@ -55,9 +55,8 @@ public:
     qint64 bars(qint64 first, qint64 count, HistoryBar *out) const;
     /// The first position whose bar opens at or after `time`, barCount() when none does; found by
     /// binary search, so it relies on the bars being in time order. Bars out of order give some
-    /// position in range, never a crash or a long search. The search starts at position `from`
-    /// (a caller moving forward through the file passes where it is).
-    qint64 lowerBound(qint64 time, qint64 from = 0) const;
+    /// position in range, never a crash or a long search.
+    qint64 lowerBound(qint64 time) const;
 
 private:
     /// The opening time of bar `index`, -1 when it can't be read.
