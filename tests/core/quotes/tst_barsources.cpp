@@ -81,6 +81,8 @@ private Q_SLOTS:
     void whichFile_data();
     void whichFile();
     void latestMt5Export();
+    void seekAfterReadingAhead_data();
+    void seekAfterReadingAhead();
     void grouping_data();
     void grouping();
     void builtBarsOnTheChart();
@@ -278,6 +280,42 @@ void TestBarSources::latestMt5Export()
                             QStringLiteral("EURUSD_H1_202301010000_202312312300.csv"));
     QCOMPARE(bars.kind, BarFileKind::Mt5Export);
     QCOMPARE(allBars(*bars.bars).size(), size_t(2));
+}
+
+void TestBarSources::seekAfterReadingAhead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("history file") << "EURUSD1.hst";
+    QTest::newRow("MT4 export") << "EURUSD1.csv";
+    QTest::newRow("MT5 export") << "EURUSD_M1.csv";
+}
+
+void TestBarSources::seekAfterReadingAhead()
+{
+    // A seek goes to the first bar at or after the time asked, also to one among bars that a
+    // read of many has already handed over, and back.
+    QFETCH(QString, file);
+    const QString folder = folderWith({});
+    const std::vector<HistoryBar> bars = risingBars(utc(2024, 1, 2), 3000, 1);
+    const QByteArray bytes = file.endsWith(QLatin1String(".hst")) ? historyBytes(401, bars)
+                             : file.contains(QLatin1Char('_'))    ? mt5Export(bars)
+                                                                  : mt4Export(bars);
+    QVERIFY(WriteFile(folder + QLatin1Char('/') + file, bytes));
+    const SymbolBars opened = OpenSymbolBars(folder, QStringLiteral("EURUSD"), 0, false);
+    QVERIFY(!opened.error);
+    BarStream &stream = *opened.bars;
+    std::vector<HistoryBar> block(2048);
+    QCOMPARE(stream.read(block.data(), block.size()), block.size());
+    QCOMPARE(block.back().time, bars[2047].time);
+    HistoryBar bar;
+    for (const size_t at : {size_t(1500), size_t(100), size_t(2500), size_t(2047)}) {
+        stream.seek(bars[at].time - 30);
+        QVERIFY(stream.next(bar));
+        QCOMPARE(bar.time, bars[at].time);
+    }
+    stream.seek(bars.back().time + 1);
+    QVERIFY(!stream.next(bar));
+    QCOMPARE(stream.read(block.data(), block.size()), size_t(0));
 }
 
 void TestBarSources::grouping_data()
