@@ -458,6 +458,11 @@ void addQuote(ReportWriter &report, const QuoteChart &r)
         json.insert("title", r.title);
         json.insert("file", r.file);
         json.insert("version", r.version ? Json(*r.version) : Json());
+        // Only where they apply, so a drawing from a .hst file reads as it always did.
+        if (r.builtFrom)
+            json.insert("built_from", Timeframes()[size_t(*r.builtFrom)].latin);
+        if (r.kind != BarFileKind::History)
+            json.insert("skipped", r.skipped);
         json.insert("open_shape", shape);
         json.insert("candles", candlesJson(r.candles));
         json.insert("open", marksJson(r.open));
@@ -469,7 +474,11 @@ void addQuote(ReportWriter &report, const QuoteChart &r)
     }
     const QString version = r.version ? QString::number(*r.version) : QStringLiteral("нет");
     QString text =
-        QStringLiteral("%1\n  %2, файл %3 (версия %4)\n").arg(title, r.title, r.file, version);
+        r.kind == BarFileKind::History
+            ? QStringLiteral("%1\n  %2, файл %3 (версия %4)\n").arg(title, r.title, r.file, version)
+            : QStringLiteral("%1\n  %2, файл %3 (выгрузка, строк не прочитано: %4)\n")
+                  .arg(title, r.title, r.file)
+                  .arg(r.skipped);
     if (r.candles.empty()) {
         text += QStringLiteral("  Свечей: 0\n");
     } else {

@@ -115,7 +115,9 @@ ExcursionsTab::ExcursionsTab(OrderListModel *orders, QuoteChartPage *chartPage, 
 bool ExcursionsTab::calculate()
 {
     if (m_chartPage->historyFolder().trimmed().isEmpty()) {
-        ShowError(this, caption(), QuoteChartPage::EmptyFolderMessage());
+        // Not a fault of the statement: the tab says what to do instead of a message box, so
+        // pressing every "Расчет" at once (a new window, --calculate) stays quiet.
+        m_note->setText(QuoteChartPage::EmptyFolderMessage() + QLatin1Char('\n') + noteText());
         return false;
     }
     ExcursionsSettings settings;

@@ -25,7 +25,8 @@ public:
 
     const ExcursionsResult &result() const { return m_result; }
     QString caption() const override { return ExcursionsCaption(); }
-    /// excursionsCalculate.
+    /// excursionsCalculate. With "Путь к котировкам" empty nothing is computed and the note beside
+    /// the grid asks for the folder (no message box).
     bool calculate() override;
     void reset() override;
 

@@ -171,9 +171,11 @@ void TestExcursionsTab::errorsLeaveTheTab()
     page.setHistoryFolder(folder == QLatin1String("*") ? m_folder : folder);
     page.findChild<QLineEdit *>(QStringLiteral("Edit6"))->setText(shift);
     QVERIFY(!tab.calculate());
-    QCOMPARE(m_errors.size(), 1);
+    // A statement's fault is a message; a missing folder is told beside the grid.
     QFETCH(QString, message);
-    QVERIFY2(m_errors[0].contains(message), qPrintable(m_errors[0]));
+    const QString shown = folder.isEmpty() ? labelText(&tab, "excursionsNote") : m_errors.value(0);
+    QCOMPARE(m_errors.size(), folder.isEmpty() ? 0 : 1);
+    QVERIFY2(shown.contains(message), qPrintable(shown));
     QCOMPARE(grid->index(0, 1).data().toString(), before);
     QCOMPARE(tab.series(0, 0)->count(), 1);
 }
