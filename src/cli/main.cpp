@@ -79,9 +79,13 @@ int main(int argc, char *argv[])
         QStringLiteral("Draw the first order whose Ticket is TICKET over its price history, as the "
                        "quote chart's \"Показать\" does (section quote; needs --history)."),
         QStringLiteral("TICKET"));
+    const QCommandLineOption excursions(
+        QStringLiteral("excursions"),
+        QStringLiteral("Measure every trade's MAE and MFE over the price history, as the tab "
+                       "\"MAE/MFE\" does (section excursions; needs --history)."));
     const QCommandLineOption history(
         QStringLiteral("history"),
-        QStringLiteral("The trading terminal's history folder for --quote."),
+        QStringLiteral("The trading terminal's history folder for --quote and --excursions."),
         QStringLiteral("DIR"));
     const QCommandLineOption timeframe(
         QStringLiteral("timeframe"),
@@ -95,7 +99,8 @@ int main(int argc, char *argv[])
         QStringLiteral("N"));
     const QCommandLineOption gmtShift(
         QStringLiteral("gmt-shift"),
-        QStringLiteral("GMT shift for --quote in hours (default %1).").arg(defaults.gmtShift),
+        QStringLiteral("GMT shift for --quote and --excursions in hours (default %1).")
+            .arg(defaults.gmtShift),
         QStringLiteral("N"));
     const QCommandLineOption dailyLimit(
         QStringLiteral("daily-limit"),
@@ -111,7 +116,7 @@ int main(int argc, char *argv[])
         QStringLiteral("N"));
     parser.addOptions({json, locale, serverOffset, balance, riskBalance, quote, history, timeframe,
                        bars, gmtShift});
-    parser.addOptions({dailyLimit, maxLimit});
+    parser.addOptions({dailyLimit, maxLimit, excursions});
     const QCommandLineOption batch(
         QStringLiteral("batch"),
         QStringLiteral("Write one JSON line per statement of the files and folders given (PATH "
@@ -189,13 +194,13 @@ int main(int argc, char *argv[])
     }
     options.balanceGiven = parser.isSet(balance);
     options.riskBalanceGiven = parser.isSet(riskBalance);
+    options.excursions = parser.isSet(excursions);
     if (parser.isSet(quote)) {
         options.quoteTicket = parser.value(quote);
         if (options.quoteTicket.isEmpty())
             return fail(parser, QStringLiteral("--quote needs a ticket"));
         if (!parser.isSet(history))
             return fail(parser, QStringLiteral("--quote needs --history"));
-        options.historyFolder = parser.value(history);
         if (parser.isSet(timeframe)) {
             const auto index = TimeframeIndex(parser.value(timeframe));
             if (!index)
@@ -204,15 +209,24 @@ int main(int argc, char *argv[])
             options.timeframe = *index;
         }
     } else {
-        for (const QCommandLineOption *option : {&history, &timeframe, &bars, &gmtShift})
+        for (const QCommandLineOption *option : {&timeframe, &bars})
             if (parser.isSet(*option))
                 return fail(
                     parser,
                     QStringLiteral("--%1 goes with --quote").arg(option->names().constFirst()));
     }
+    if (options.excursions && !parser.isSet(history))
+        return fail(parser, QStringLiteral("--excursions needs --history"));
+    if (!parser.isSet(quote) && !options.excursions) {
+        for (const QCommandLineOption *option : {&history, &gmtShift})
+            if (parser.isSet(*option))
+                return fail(parser, QStringLiteral("--%1 goes with --quote or --excursions")
+                                        .arg(option->names().constFirst()));
+    }
+    options.historyFolder = parser.value(history);
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(batch)) {
-        for (const QCommandLineOption *option : {&json, &quote})
+        for (const QCommandLineOption *option : {&json, &quote, &excursions})
             if (parser.isSet(*option))
                 return fail(parser, QStringLiteral("--%1 does not go with --batch")
                                         .arg(option->names().constFirst()));

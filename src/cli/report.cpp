@@ -2,6 +2,7 @@
 #include "report.h"
 
 #include "analysis/accountsummary.h"
+#include "analysis/excursions.h"
 #include "analysis/exitoutcomes.h"
 #include "analysis/pairresults.h"
 #include "analysis/returns.h"
@@ -471,6 +472,11 @@ void addQuote(ReportWriter &report, const QuoteChart &r)
         json.insert("title", r.title);
         json.insert("file", r.file);
         json.insert("version", r.version ? Json(*r.version) : Json());
+        // Only where they apply, so a drawing from a .hst file reads as it always did.
+        if (r.builtFrom)
+            json.insert("built_from", Timeframes()[size_t(*r.builtFrom)].latin);
+        if (r.kind != BarFileKind::History)
+            json.insert("skipped", r.skipped);
         json.insert("open_shape", shape);
         json.insert("candles", candlesJson(r.candles));
         json.insert("open", marksJson(r.open));
@@ -482,8 +488,18 @@ void addQuote(ReportWriter &report, const QuoteChart &r)
     }
     const QString version =
         r.version ? QString::number(*r.version) : QCoreApplication::translate("Report", "нет");
-    QString text = QCoreApplication::translate("Report", "%1\n  %2, файл %3 (версия %4)\n")
-                       .arg(title, r.title, r.file, version);
+    QString text =
+        r.kind == BarFileKind::History
+            ? QCoreApplication::translate("Report", "%1
+  %2, файл %3 (версия %4)
+")
+                  .arg(title, r.title, r.file, version)
+            : QCoreApplication::translate("Report",
+                                          "%1
+  %2, файл %3 (выгрузка, строк не прочитано: %4)
+")
+                  .arg(title, r.title, r.file)
+                  .arg(r.skipped);
     if (r.candles.empty()) {
         text += QCoreApplication::translate("Report", "  Свечей: 0\n");
     } else {
@@ -521,6 +537,68 @@ QuoteChart drawQuote(const StatementTable &table, const ReportOptions &options)
     settings.gmtShift = QString::number(options.gmtShift);
     settings.decimalSeparator = options.decimalSeparator;
     return DrawTrade(SelectTrade(table, row), settings);
+}
+
+/// {"symbol": value, ...} of symbol notes; `integers` writes the values as JSON integers.
+Json notesJson(const std::vector<SymbolNote> &notes, bool integers)
+{
+    Json json = Json::object();
+    for (const SymbolNote &note : notes)
+        json.insert(note.symbol.toStdString().c_str(),
+                    integers ? Json(note.text.toInt()) : Json(note.text));
+    return json;
+}
+
+/// [[row, "ticket", mae, mfe, result], ...] written straight into the output.
+Json excursionTradesJson(const ExcursionsResult &r, const StatementTable &table)
+{
+    return Json::deferred([&r, &table](JsonOut &sink) {
+        std::string &o = sink.buffer();
+        o += '[';
+        for (size_t i = 0; i < r.trades.size(); ++i) {
+            const ExcursionTrade &t = r.trades[i];
+            o += i ? ", [" : "[";
+            o += std::to_string(t.row);
+            o += ", ";
+            Json::writeString(o, table.cellUtf8(t.row, Column::Ticket));
+            for (const qint64 v : {t.mae, t.mfe, t.result}) {
+                o += ", ";
+                o += std::to_string(v);
+            }
+            o += ']';
+            sink.maybeFlush();
+        }
+        o += ']';
+    });
+}
+
+void addExcursions(ReportWriter &report, const StatementTable &table, const ExcursionsResult &r)
+{
+    const QString title = ExcursionsCaption();
+    if (r.error) {
+        report.addError("excursions", title, *r.error);
+        return;
+    }
+    if (report.json()) {
+        Json json = Json::object();
+        json.insert("timeframes", notesJson(r.timeframes, false));
+        json.insert("trades", excursionTradesJson(r, table));
+        json.insert("missing", notesJson(r.missing, true));
+        json.insert("grid", gridJson(r.grid));
+        report.addJson("excursions", json);
+        return;
+    }
+    const auto notes = [](const std::vector<SymbolNote> &list) {
+        QStringList texts;
+        for (const SymbolNote &note : list)
+            texts.append(note.symbol + QLatin1Char(' ') + note.text);
+        return texts.isEmpty() ? QCoreApplication::translate("Report", "нет") : texts.join(QStringLiteral(", "));
+    };
+    report.addText(
+        QCoreApplication::translate("Report", "%1\n  Таймфреймы: %2\n  Нет котировок: %3\n  Сделок измерено: %4\n")
+            .arg(title, notes(r.timeframes), notes(r.missing))
+            .arg(r.trades.size()) +
+        RenderTextTable(r.grid, 4) + QLatin1Char('\n'));
 }
 
 void addSummary(ReportWriter &report, const AccountSummaryResult &r)
@@ -805,11 +883,21 @@ const SectionComputation kSections[] = {
         auto r = std::make_shared<QuoteChart>(drawQuote(table, options));
         return [r](ReportWriter &report) { addQuote(report, *r); };
     },
+    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
+        if (!options.excursions)
+            return [](ReportWriter &) {};
+        ExcursionsSettings settings;
+        settings.historyFolder = options.historyFolder;
+        settings.gmtShift = QString::number(options.gmtShift);
+        settings.decimalSeparator = options.decimalSeparator;
+        auto r = std::make_shared<ExcursionsResult>(CalculateExcursions(table, settings));
+        return [r, &table](ReportWriter &report) { addExcursions(report, table, *r); };
+    },
 };
 
 /// The key each entry of kSections is written under, in the same order.
-const char *const kSectionKeys[] = {"statistics", "pairs",   "weekdays", "risk", "outcomes",
-                                    "streaks",    "summary", "returns",  "quote"};
+const char *const kSectionKeys[] = {"statistics", "pairs",   "weekdays", "risk",  "outcomes",
+                                    "streaks",    "summary", "returns",  "quote", "excursions"};
 static_assert(std::size(kSectionKeys) == std::size(kSections), "a key for every section");
 
 /// The sections a line of the batch report holds (each writes only its part there).

@@ -31,6 +31,8 @@ struct ReportOptions {
     int timeframe = kDefaultTimeframe; ///< position in Timeframes()
     int bars = 30;
     int gmtShift = 0;
+    /// The excursions section (MAE/MFE) over the bars in historyFolder, with gmtShift.
+    bool excursions = false;
     /// The statement's money rows and starting balance (an HTML statement). The statistics and
     /// summary sections start from that balance unless `balance` was given, the risk section
     /// unless `riskBalance` was.

@@ -15,6 +15,7 @@
 #include "statement/tradereadout.h"
 #include "statementfilefilter.h"
 #include "tabs/analysistab.h"
+#include "tabs/excursionstab.h"
 #include "tabs/outcomestab.h"
 #include "tabs/pairstab.h"
 #include "tabs/quotechartpage.h"
@@ -109,6 +110,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     addAnalysisTab(new StreaksTab(m_orders));
     addAnalysisTab(new SummaryTab(m_orders, &statistics->balanceField()));
     addAnalysisTab(new ReturnsTab(m_orders));
+    auto *excursions = new ExcursionsTab(m_orders, m_chartPage);
+    addAnalysisTab(excursions);
+    connect(excursions, &ExcursionsTab::tradeDrawn, this, [this] {
+        m_pages->setCurrentIndex(0);
+        m_pages->findChild<QTabWidget *>(QStringLiteral("PageControl2"))
+            ->setCurrentWidget(m_chartPage);
+    });
     m_pages->setCurrentIndex(0);
     clientLayout->anchor(banner, AnchorLayout::StretchWidth);
     clientLayout->anchor(m_pages, AnchorLayout::Stretch);

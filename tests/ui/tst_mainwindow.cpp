@@ -113,7 +113,8 @@ void TestMainWindow::layoutAtStart()
                                "Закрытие/Исходы",
                                "Серии",
                                "Сводка",
-                               "Доходность"};
+                               "Доходность",
+                               "MAE/MFE"};
     QCOMPARE(pages->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(pages->tabText(i), captions[i]);

@@ -116,6 +116,22 @@ HistoryBar HistoryReader::bar(qint64 index) const
     return decode(m_block.data() + (index - m_blockFirst) * m_recordSize, *m_version);
 }
 
+qint64 HistoryReader::bars(qint64 first, qint64 count, HistoryBar *out) const
+{
+    count = std::min(count, m_count - first);
+    if (first < 0 || count <= 0)
+        return 0;
+    // The block buffer is reused; bar() finds it empty afterwards and reads its own.
+    m_blockFirst = 0;
+    m_blockCount = 0;
+    m_block.resize(size_t(count * m_recordSize));
+    if (!readAt(kHeaderSize + first * m_recordSize, m_block.data(), count * m_recordSize))
+        return 0;
+    for (qint64 i = 0; i < count; ++i)
+        out[i] = decode(m_block.data() + i * m_recordSize, *m_version);
+    return count;
+}
+
 qint64 HistoryReader::timeAt(qint64 index) const
 {
     uchar time[8];

@@ -50,6 +50,9 @@ public:
     /// ascending order reads the file a block at a time. A record that can't be read (the file
     /// cut short while open) comes back with time -1.
     HistoryBar bar(qint64 index) const;
+    /// Bars `first` … `first + count − 1` (as far as there are) into `out` with one read of the
+    /// file; how many. Fewer when the file was cut short while open.
+    qint64 bars(qint64 first, qint64 count, HistoryBar *out) const;
     /// The first position whose bar opens at or after `time`, barCount() when none does; found by
     /// binary search, so it relies on the bars being in time order. Bars out of order give some
     /// position in range, never a crash or a long search.

@@ -2,8 +2,7 @@
 #include "quotes/quotechart.h"
 
 #include "quotes/bardatetime.h"
-#include "quotes/historyfilepath.h"
-#include "quotes/historyreader.h"
+#include "quotes/symbolbars.h"
 #include "quotes/tradeinstant.h"
 #include "statement/parsenumber.h"
 
@@ -110,15 +109,21 @@ QuoteChart DrawTrade(const SelectedTrade &trade, const QuoteSettings &settings)
         return FailedResult<QuoteChart>(std::move(*error));
 
     const QString symbol = trade.cell(Column::Symbol);
-    const QString path = HistoryFilePath(settings.historyFolder, symbol, c.minutes);
-    HistoryReader reader;
-    if (!reader.open(path))
-        return FailedResult<QuoteChart>(
-            CellError{-1, HistoryColumn(), path, reader.errorMessage()});
+    const SymbolBars source =
+        OpenSymbolBars(settings.historyFolder, symbol, settings.timeframe, true);
+    if (source.error)
+        return FailedResult<QuoteChart>(CellError{-1, HistoryColumn(), source.file, *source.error});
     QuoteChart result;
-    result.file = path;
-    result.version = reader.version();
+    result.file = source.file;
+    result.version = source.version;
+    result.kind = source.kind;
+    result.builtFrom = source.builtFrom;
+    result.skipped = source.skipped;
     result.title = symbol + QLatin1Char(' ') + settings.timeframeText;
+    if (source.builtFrom)
+        //: the chart's bars were built from those of a finer timeframe, as in "EURUSD Н4 из М1"
+        result.title += QCoreApplication::translate("DrawTrade", " из ") +
+                        Timeframes()[size_t(*source.builtFrom)].caption;
     result.openShape = shapeOfType(trade.cell(Column::Type), settings.previousShape);
 
     const qint64 lookBack = qint64(c.barLimit) * c.minutes * 60;
@@ -128,8 +133,9 @@ QuoteChart DrawTrade(const SelectedTrade &trade, const QuoteSettings &settings)
     qint64 afterClose = 0;
     std::uint32_t previousColour = QuoteColour::White;
     double previousClose = 0;
-    for (qint64 i = reader.lowerBound(firstDay * 86400); i < reader.barCount(); ++i) {
-        const HistoryBar bar = reader.bar(i);
+    BarStream &bars = *source.bars;
+    bars.seek(firstDay * 86400);
+    for (HistoryBar bar; bars.next(bar);) {
         const std::optional<BarDateTime> when = BarDateTime::fromTime(bar.time);
         if (!when || when->dayNumber() < firstDay)
             continue;

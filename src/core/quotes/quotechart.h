@@ -1,6 +1,7 @@
 // One trade drawn over the price history of its symbol: the five series of the quote chart.
 #pragma once
 
+#include "quotes/barfile.h"
 #include "quotes/timeframe.h"
 #include "statement/cellerror.h"
 #include "statement/tradereadout.h"
@@ -61,9 +62,12 @@ struct QuoteSettings {
 /// series, in order. On failure only `error` is set.
 struct QuoteChart {
     std::optional<CellError> error;
-    QString title;              ///< Symbol, a blank, the timeframe box text
-    QString file;               ///< the history file read
-    std::optional<int> version; ///< 400 or 401; nothing for a file shorter than its header
+    QString title; ///< Symbol, a blank, the timeframe box text
+    QString file;  ///< the bar file read (for built bars the finer one)
+    BarFileKind kind = BarFileKind::History;
+    std::optional<int> version;   ///< 400 or 401; nothing for a file shorter than its header
+    std::optional<int> builtFrom; ///< position in Timeframes() of the finer bars grouped
+    int skipped = 0;              ///< lines of a text export that couldn't be read
     OpenShape openShape = OpenShape::Up;
     std::vector<QuoteCandle> candles;   ///< "price"
     std::vector<QuotePoint> open;       ///< "open": yellow at OpenPrice, black fillers before
@@ -81,8 +85,10 @@ QString HistoryColumn();
 /// CloseDate, CloseTime (ParseTradeDate, ParseTradeTime), OpenPrice, StopLoss, TakeProfit,
 /// ClosePrice (ParseNumber), in this order, then the fields "Смещение GTM", "Таймфрейм" and
 /// "Лимит баров". The first bad one is the error, naming the trade's row and the column, or row
-/// -1 and the field. Then the file HistoryFilePath(folder, Symbol, minutes) is opened; when it
-/// can't be, or has an unknown version, the error has row -1, column HistoryColumn() and the path.
+/// -1 and the field. Then the bars are opened with OpenSymbolBars (the .hst file, an MT4 or
+/// MetaTrader 5 export, or bars built from a finer timeframe; the title then ends in " из " and
+/// the finer timeframe's caption); when there are none, or the file can't be read or has an
+/// unknown version, the error has row -1, column HistoryColumn() and the path.
 ///
 /// The open and close instants are TradeInstant() of their cells with the GMT shift. The drawing
 /// starts with the first bar of FirstDate, the UTC date of open instant − N × minutes × 60 s,

@@ -18,6 +18,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
@@ -699,6 +700,14 @@ void ExplorableChartView::mouseReleaseEvent(QMouseEvent *event)
 
 void ExplorableChartView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton &&
+        isSignalConnected(QMetaMethod::fromSignal(&ExplorableChartView::pointActivated))) {
+        if (const PickedPoint point = pointAt(event->position()); point.isValid()) {
+            Q_EMIT pointActivated(point.curve, point.index);
+            event->accept();
+            return;
+        }
+    }
     if (event->button() == Qt::LeftButton)
         resetView();
     event->accept();

@@ -19,7 +19,8 @@ class QValueAxis;
 class QXYSeries;
 
 /// Wheel or rubber-band drag (left button) zooms, right- or middle-drag and the arrow keys pan,
-/// +/- zoom, a double-click or Home goes back to the view the tab set. Curves are value-axis
+/// +/- zoom, a double-click (away from a point, when pointActivated() is connected) or Home goes
+/// back to the view the tab set. Curves are value-axis
 /// series whose point i lies at x = i; their full data comes from the tab, so a curve drawn
 /// thinned is redrawn from the full data for the part in view, and the pointer finds the true
 /// nearest point. A curve whose points have times can be drawn over a date axis instead (the
@@ -126,6 +127,9 @@ public:
 Q_SIGNALS:
     /// A click selected point `index` of curve `curve`.
     void pointSelected(int curve, int index);
+    /// A double-click fell on point `index` of curve `curve`. While this signal has a receiver,
+    /// a double-click on a point emits it instead of going back to the tab's view.
+    void pointActivated(int curve, int index);
     /// The x axis was switched (the curves are already drawn on it).
     void xAxisChanged(XAxis axis);
 

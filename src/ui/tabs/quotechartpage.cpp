@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
@@ -348,6 +349,11 @@ QString QuoteChartPage::historyFolder() const
     return m_historyFolder->text();
 }
 
+QString QuoteChartPage::gmtShiftText() const
+{
+    return m_gmtShift->text();
+}
+
 void QuoteChartPage::setSettingsPath(const QString &path)
 {
     m_settingsPath = path;
@@ -392,7 +398,10 @@ void QuoteChartPage::showTrade()
         return;
     }
     m_drawnTrade = m_trade;
+    const int skipped = chart.skipped;
     render(std::move(chart));
+    if (skipped > 0)
+        Q_EMIT message(tr("Строк файла котировок не прочитано: %1").arg(skipped));
 }
 
 QString QuoteChartPage::EmptyFolderMessage()
@@ -481,8 +490,11 @@ void QuoteChartPage::renderTrade()
     showInLegend(chart, m_closeMarks, close != nullptr);
     showInLegend(chart, m_openMarks, open != nullptr);
 
-    // Symbol and timeframe, then which trade: ticket, type, volume and result.
+    // Symbol and timeframe, then which trade: ticket, type, volume and result. Bars from an
+    // export, or built from finer ones, also name their file.
     QString title = m_shown.title.toHtmlEscaped();
+    if (!m_shown.title.isEmpty() && (m_shown.builtFrom || m_shown.kind != BarFileKind::History))
+        title += QStringLiteral(" · ") + QFileInfo(m_shown.file).fileName().toHtmlEscaped();
     if (!m_shown.title.isEmpty() && !m_drawnTrade.isEmpty())
         title += tr("<br>Тикет %1 · %2 %3 · результат %4")
                      .arg(m_drawnTrade.cell(Column::Ticket).toHtmlEscaped(),

@@ -36,6 +36,8 @@ public:
     /// The terminal's history folder for this run (not written to the settings file).
     void setHistoryFolder(const QString &folder);
     QString historyFolder() const;
+    /// The text of "Смещение GTM" (Edit6), which the MAE/MFE tab reads too.
+    QString gmtShiftText() const;
 
     /// The settings file "Указать" writes to (tests use their own); read into the folder field.
     void setSettingsPath(const QString &path);
