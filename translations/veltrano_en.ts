@@ -262,6 +262,29 @@
     </message>
 </context>
 <context>
+    <name>CalculateExcursions</name>
+    <message>
+        <source>не дата ГГГГ.ММ.ДД</source>
+        <translation>not a date YYYY.MM.DD</translation>
+    </message>
+    <message>
+        <source>не время ЧЧ:ММ:СС</source>
+        <translation>not a time HH:MM:SS</translation>
+    </message>
+    <message>
+        <source>Смещение GTM</source>
+        <translation>GMT shift</translation>
+    </message>
+    <message>
+        <source>не целое число</source>
+        <translation>not a whole number</translation>
+    </message>
+    <message>
+        <source>Итого</source>
+        <translation>Total</translation>
+    </message>
+</context>
+<context>
     <name>CellError</name>
     <message>
         <source>Строка %1, столбец %2</source>
@@ -289,6 +312,100 @@
     <message>
         <source>не дата ГГГГ.ММ.ДД</source>
         <translation>not a date YYYY.MM.DD</translation>
+    </message>
+</context>
+<context>
+    <name>DrawTrade</name>
+    <message>
+        <source> из </source>
+        <extracomment>the chart&apos;s bars were built from those of a finer timeframe, as in &quot;EURUSD Н4 из М1&quot;</extracomment>
+        <translation> from </translation>
+    </message>
+</context>
+<context>
+    <name>ExcursionsGridHeader</name>
+    <message>
+        <source>Вал.Пары</source>
+        <translation>Pairs</translation>
+    </message>
+    <message>
+        <source>Сделок</source>
+        <translation>Trades</translation>
+    </message>
+    <message>
+        <source>MAE приб.</source>
+        <translation>MAE win.</translation>
+    </message>
+    <message>
+        <source>MAE убыт.</source>
+        <translation>MAE loss.</translation>
+    </message>
+    <message>
+        <source>MFE убыт.</source>
+        <translation>MFE loss.</translation>
+    </message>
+    <message>
+        <source>MFE приб.</source>
+        <translation>MFE win.</translation>
+    </message>
+    <message>
+        <source>Результат, п.</source>
+        <translation>Result, pts</translation>
+    </message>
+    <message>
+        <source>Удержано, %</source>
+        <translation>Kept, %</translation>
+    </message>
+</context>
+<context>
+    <name>ExcursionsTab</name>
+    <message>
+        <source>MAE (против позиции) и результат, пункты</source>
+        <translation>MAE (against the position) and result, points</translation>
+    </message>
+    <message>
+        <source>MFE (в пользу позиции) и результат, пункты</source>
+        <translation>MFE (in favour of the position) and result, points</translation>
+    </message>
+    <message>
+        <source>MAE, п.</source>
+        <translation>MAE, pts</translation>
+    </message>
+    <message>
+        <source>MFE, п.</source>
+        <translation>MFE, pts</translation>
+    </message>
+    <message>
+        <source>Результат, п.</source>
+        <translation>Result, pts</translation>
+    </message>
+    <message>
+        <source>прибыльные</source>
+        <translation>winners</translation>
+    </message>
+    <message>
+        <source>убыточные</source>
+        <translation>losers</translation>
+    </message>
+    <message>
+        <source>Расчет</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>MAE %1 п., MFE %2 п., результат %3 п.</source>
+        <translation>MAE %1 pts, MFE %2 pts, result %3 pts</translation>
+    </message>
+    <message>
+        <source>Таймфрейм: %1.</source>
+        <translation>Timeframe: %1.</translation>
+    </message>
+    <message>
+        <source>Нет котировок (сделок): %1.</source>
+        <translation>No quotes (trades): %1.</translation>
+    </message>
+    <message>
+        <source>Котировки из папки и со смещением GTM вкладки «На графике». Бары берутся целиком: первый и последний бар сделки могут содержать цены до открытия и после закрытия.</source>
+        <translation>Quotes from the folder and with the GMT shift of the “Chart” tab. Whole bars are taken: a trade&apos;s first and last bar may hold prices from before its open and after its close.</translation>
     </message>
 </context>
 <context>
@@ -678,6 +795,13 @@
     </message>
 </context>
 <context>
+    <name>OpenSymbolBars</name>
+    <message>
+        <source>Не могу открыть файл</source>
+        <translation>Cannot open file</translation>
+    </message>
+</context>
+<context>
     <name>OutcomesTab</name>
     <message>
         <source>Таблица распределения исходов</source>
@@ -846,6 +970,17 @@ Low %4  Close %5</translation>
     <message>
         <source>График сохранён: %1</source>
         <translation>Chart saved: %1</translation>
+    </message>
+    <message>
+        <source>Строк файла котировок не прочитано: %1</source>
+        <translation>Lines of the quotes file not read: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReadBarExport</name>
+    <message>
+        <source>Не могу открыть файл</source>
+        <translation>Cannot open file</translation>
     </message>
 </context>
 <context>
@@ -1124,6 +1259,26 @@ Low %4  Close %5</translation>
 %2Trades: %3
 Currency pairs (%4): %5
 
+</translation>
+    </message>
+    <message>
+        <source>%1
+  Таймфреймы: %2
+  Нет котировок: %3
+  Сделок измерено: %4
+</source>
+        <translation>%1
+  Timeframes: %2
+  No quotes: %3
+  Trades measured: %4
+</translation>
+    </message>
+    <message>
+        <source>%1
+  %2, файл %3 (выгрузка, строк не прочитано: %4)
+</source>
+        <translation>%1
+  %2, file %3 (export, lines not read: %4)
 </translation>
     </message>
 </context>

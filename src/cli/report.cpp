@@ -490,14 +490,10 @@ void addQuote(ReportWriter &report, const QuoteChart &r)
         r.version ? QString::number(*r.version) : QCoreApplication::translate("Report", "нет");
     QString text =
         r.kind == BarFileKind::History
-            ? QCoreApplication::translate("Report", "%1
-  %2, файл %3 (версия %4)
-")
+            ? QCoreApplication::translate("Report", "%1\n  %2, файл %3 (версия %4)\n")
                   .arg(title, r.title, r.file, version)
             : QCoreApplication::translate("Report",
-                                          "%1
-  %2, файл %3 (выгрузка, строк не прочитано: %4)
-")
+                                          "%1\n  %2, файл %3 (выгрузка, строк не прочитано: %4)\n")
                   .arg(title, r.title, r.file)
                   .arg(r.skipped);
     if (r.candles.empty()) {

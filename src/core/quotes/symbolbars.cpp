@@ -7,8 +7,8 @@
 #include "quotes/memorybarstream.h"
 #include "quotes/timeframe.h"
 
-
 #include <QCoreApplication>
+
 SymbolBars OpenBarFile(const BarFile &file)
 {
     SymbolBars result;
