@@ -488,14 +488,13 @@ void addQuote(ReportWriter &report, const QuoteChart &r)
     }
     const QString version =
         r.version ? QString::number(*r.version) : QCoreApplication::translate("Report", "нет");
-    QString text =
-        r.kind == BarFileKind::History
-            ? QCoreApplication::translate("Report", "%1\n  %2, файл %3 (версия %4)\n")
-                  .arg(title, r.title, r.file, version)
-            : QCoreApplication::translate("Report",
-                                          "%1\n  %2, файл %3 (выгрузка, строк не прочитано: %4)\n")
-                  .arg(title, r.title, r.file)
-                  .arg(r.skipped);
+    QString text = r.kind == BarFileKind::History
+                       ? QCoreApplication::translate("Report", "%1\n  %2, файл %3 (версия %4)\n")
+                             .arg(title, r.title, r.file, version)
+                       : QCoreApplication::translate(
+                             "Report", "%1\n  %2, файл %3 (выгрузка, строк не прочитано: %4)\n")
+                             .arg(title, r.title, r.file)
+                             .arg(r.skipped);
     if (r.candles.empty()) {
         text += QCoreApplication::translate("Report", "  Свечей: 0\n");
     } else {
@@ -588,10 +587,12 @@ void addExcursions(ReportWriter &report, const StatementTable &table, const Excu
         QStringList texts;
         for (const SymbolNote &note : list)
             texts.append(note.symbol + QLatin1Char(' ') + note.text);
-        return texts.isEmpty() ? QCoreApplication::translate("Report", "нет") : texts.join(QStringLiteral(", "));
+        return texts.isEmpty() ? QCoreApplication::translate("Report", "нет")
+                               : texts.join(QStringLiteral(", "));
     };
     report.addText(
-        QCoreApplication::translate("Report", "%1\n  Таймфреймы: %2\n  Нет котировок: %3\n  Сделок измерено: %4\n")
+        QCoreApplication::translate(
+            "Report", "%1\n  Таймфреймы: %2\n  Нет котировок: %3\n  Сделок измерено: %4\n")
             .arg(title, notes(r.timeframes), notes(r.missing))
             .arg(r.trades.size()) +
         RenderTextTable(r.grid, 4) + QLatin1Char('\n'));

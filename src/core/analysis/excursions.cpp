@@ -40,10 +40,12 @@ qint64 instantOf(const StatementTable &table, const CellReader &cells, int row, 
 {
     const std::optional<qint64> day = ParseTradeDate(table.cellUtf8(row, date));
     if (!day)
-        cells.fail(row, date, QCoreApplication::translate("CalculateExcursions", "не дата ГГГГ.ММ.ДД"));
+        cells.fail(row, date,
+                   QCoreApplication::translate("CalculateExcursions", "не дата ГГГГ.ММ.ДД"));
     const std::optional<int> seconds = ParseTradeTime(table.cellUtf8(row, time));
     if (!seconds)
-        cells.fail(row, time, QCoreApplication::translate("CalculateExcursions", "не время ЧЧ:ММ:СС"));
+        cells.fail(row, time,
+                   QCoreApplication::translate("CalculateExcursions", "не время ЧЧ:ММ:СС"));
     return TradeInstant(*day, *seconds, 0);
 }
 
@@ -76,7 +78,8 @@ int readShift(const QString &text)
     const std::optional<qint64> value = ParseInteger(text);
     if (!value || *value < INT_MIN || *value > INT_MAX)
         throw CellErrorException(
-            CellError{-1, QCoreApplication::translate("CalculateExcursions", "Смещение GTM"), text, QCoreApplication::translate("CalculateExcursions", "не целое число")});
+            CellError{-1, QCoreApplication::translate("CalculateExcursions", "Смещение GTM"), text,
+                      QCoreApplication::translate("CalculateExcursions", "не целое число")});
     return int(*value);
 }
 
