@@ -1,6 +1,7 @@
 // Model rows are table rows 1..; the table's row 0 is shown as the horizontal header.
 #include "orderlistmodel.h"
 
+#include "analysis/filteredaccount.h"
 #include "roles.h"
 #include "statement/shading.h"
 
@@ -21,6 +22,7 @@ void OrderListModel::setTable(StatementTable table, TextEncoding encoding,
     m_format = StatementFormat::Semicolon;
     m_reportAccount.reset();
     m_mt5.reset();
+    m_filter = RowFilter();
     endResetModel();
     setModified(false);
     // The header row's texts changed too.
@@ -33,6 +35,26 @@ void OrderListModel::setImported(ImportResult imported)
     m_format = imported.format;
     m_reportAccount = std::move(imported.reportAccount);
     m_mt5 = std::move(imported.mt5);
+}
+
+void OrderListModel::setFilter(const RowFilter &filter)
+{
+    m_filter = filter;
+    Q_EMIT filterChanged();
+}
+
+std::optional<double> OrderListModel::filteredStartingBalance() const
+{
+    if (!m_account)
+        return std::nullopt;
+    if (!m_filter.hasPeriod())
+        return m_account->startingBalance;
+    const RowFilterResult rows = SelectRows(m_table, m_filter);
+    if (rows.error)
+        return m_account->startingBalance;
+    const FilteredAccount account =
+        FilterAccount(m_table, m_filter, rows.rows, m_account, m_mt5, m_decimalSeparator);
+    return account.error ? m_account->startingBalance : account.account->startingBalance;
 }
 
 int OrderListModel::rowCount(const QModelIndex &parent) const

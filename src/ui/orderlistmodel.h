@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formats/statementimport.h"
+#include "statement/rowfilter.h"
 #include "statement/statementtable.h"
 
 #include <QAbstractTableModel>
@@ -35,6 +36,15 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
     QChar decimalSeparator() const { return m_decimalSeparator; }
+    /// The filter every calculation and the list follow; an import resets it to everything.
+    const RowFilter &filter() const { return m_filter; }
+    /// A new filter: filterChanged() tells the list and the tabs.
+    void setFilter(const RowFilter &filter);
+    /// The starting balance of the statement as the filter leaves it (the balance at the start
+    /// of its period, FilterAccount), nothing for a statement without one of its own. Taken
+    /// from the table as it stands; when a CloseDate or Profit before the period can't be read,
+    /// the statement's own (the next "Расчет" reports the cell).
+    std::optional<double> filteredStartingBalance() const;
     /// Columns of numbers (ticket, size, prices, swap, profit): right-aligned, sorted by value.
     static bool NumberColumn(int column);
 
@@ -54,7 +64,9 @@ private:
     std::optional<Mt5Account> m_reportAccount;
     std::optional<Mt5OpeningDeals> m_mt5;
     bool m_modified = false;
+    RowFilter m_filter;
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);
+    void filterChanged();
 };
