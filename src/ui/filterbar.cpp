@@ -239,10 +239,10 @@ void FilterBar::updateCount()
     int shown = total;
     const RowFilter &current = m_orders->filter();
     if (!current.isEmpty()) {
-        const RowTest test(current);
+        const FilterKeys::Test test(m_orders->filterKeys(), current);
         shown = 0;
         for (int row = 1; row < table.rowCount(); ++row)
-            shown += test(table, row) != RowVerdict::Fail;
+            shown += test(row) != RowVerdict::Fail;
     }
     m_shown = shown;
     const QLocale locale;

@@ -10,6 +10,7 @@
 OrderListModel::OrderListModel(QChar decimalSeparator, QObject *parent)
     : QAbstractTableModel(parent), m_decimalSeparator(decimalSeparator)
 {
+    m_filterKeys = FilterKeys(m_table);
 }
 
 void OrderListModel::setTable(StatementTable table, TextEncoding encoding,
@@ -23,6 +24,7 @@ void OrderListModel::setTable(StatementTable table, TextEncoding encoding,
     m_reportAccount.reset();
     m_mt5.reset();
     m_filter = RowFilter();
+    m_filterKeys = FilterKeys(m_table);
     endResetModel();
     setModified(false);
     // The header row's texts changed too.
@@ -49,12 +51,17 @@ std::optional<double> OrderListModel::filteredStartingBalance() const
         return std::nullopt;
     if (!m_filter.hasPeriod())
         return m_account->startingBalance;
-    const RowFilterResult rows = SelectRows(m_table, m_filter);
+    const RowFilterResult rows = selectRows();
     if (rows.error)
         return m_account->startingBalance;
     const FilteredAccount account =
         FilterAccount(m_table, m_filter, rows.rows, m_account, m_mt5, m_decimalSeparator);
     return account.error ? m_account->startingBalance : account.account->startingBalance;
+}
+
+RowFilterResult OrderListModel::selectRows() const
+{
+    return m_filterKeys.select(m_table, m_filter);
 }
 
 int OrderListModel::rowCount(const QModelIndex &parent) const
@@ -134,6 +141,7 @@ bool OrderListModel::setData(const QModelIndex &index, const QVariant &value, in
     if (text == m_table.cell(index.row() + 1, index.column()))
         return true;
     m_table.setCell(index.row() + 1, index.column(), text);
+    m_filterKeys.update(m_table, index.row() + 1);
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, ShadeRole});
     setModified(true);
     return true;

@@ -25,10 +25,10 @@ void OrderListProxy::applyFilter()
     const RowFilter &filter = m_orders->filter();
     m_shown.clear();
     if (!filter.isEmpty()) {
-        const RowTest test(filter);
+        const FilterKeys::Test test(m_orders->filterKeys(), filter);
         m_shown.resize(size_t(std::max(0, table.rowCount() - 1)));
         for (int row = 1; row < table.rowCount(); ++row)
-            m_shown[size_t(row) - 1] = test(table, row) != RowVerdict::Fail;
+            m_shown[size_t(row) - 1] = test(row) != RowVerdict::Fail;
     }
     invalidateFilter();
 }

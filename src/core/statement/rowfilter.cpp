@@ -71,6 +71,12 @@ RowVerdict RowTest::operator()(const StatementTable &table, int row) const
     return pass ? RowVerdict::Pass : RowVerdict::Fail;
 }
 
+CellError UnreadableCloseDate(const StatementTable &table, int row)
+{
+    return CellError{row, ColumnName(Column::CloseDate), table.cell(row, Column::CloseDate),
+                     QCoreApplication::translate("SelectRows", "не дата ГГГГ.ММ.ДД")};
+}
+
 RowFilterResult SelectRows(const StatementTable &table, const RowFilter &filter)
 {
     RowFilterResult result;
@@ -86,9 +92,7 @@ RowFilterResult SelectRows(const StatementTable &table, const RowFilter &filter)
         case RowVerdict::Fail:
             break;
         case RowVerdict::Unreadable:
-            result.error =
-                CellError{row, ColumnName(Column::CloseDate), table.cell(row, Column::CloseDate),
-                          QCoreApplication::translate("SelectRows", "не дата ГГГГ.ММ.ДД")};
+            result.error = UnreadableCloseDate(table, row);
             return result;
         }
     }

@@ -60,6 +60,9 @@ struct RowFilterResult {
 };
 RowFilterResult SelectRows(const StatementTable &table, const RowFilter &filter);
 
+/// The error of a CloseDate the filter can't read while a period is set.
+CellError UnreadableCloseDate(const StatementTable &table, int row);
+
 /// The distinct symbols of the order rows in order of first appearance, each with its row count
 /// (the pairs the filter offers).
 std::vector<std::pair<QString, int>> SymbolRowCounts(const StatementTable &table);

@@ -51,7 +51,7 @@ void AnalysisTab::setNothingSelected(bool nothing)
 std::optional<TabSelection> AnalysisTab::select()
 {
     const StatementTable &table = m_orders->table();
-    RowFilterResult chosen = SelectRows(table, m_orders->filter());
+    RowFilterResult chosen = m_orders->selectRows();
     if (showError(chosen.error))
         return std::nullopt;
     if (!m_orders->filter().isEmpty() && chosen.rows.count(table) == 0) {

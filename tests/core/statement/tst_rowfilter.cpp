@@ -10,6 +10,7 @@
 #include "analysis/weekdayresults.h"
 #include "formats/statementimport.h"
 #include "realstatements.h"
+#include "statement/filterkeys.h"
 #include "statement/rowfilter.h"
 #include "statementfixture.h"
 
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void passingRows();
     void unreadableCloseDate_data();
     void unreadableCloseDate();
+    void keysFollowEdits_data();
+    void keysFollowEdits();
     void calculationsNameRowsOfWholeTable_data();
     void calculationsNameRowsOfWholeTable();
     void calculationsEqualCutTable_data();
@@ -164,13 +167,21 @@ void TestRowFilter::passingRows()
     QVERIFY(!result.error);
     QCOMPARE(ticketsOf(table, result.rows), tickets);
     QCOMPARE(result.rows.count(table), int(tickets.size()));
-    // The list decides row by row the same way.
+    // The list decides row by row the same way, from the cells and from the keys the window
+    // keeps beside the table.
     const RowTest test(filter);
-    QStringList passing;
-    for (int r = 1; r < table.rowCount(); ++r)
+    const FilterKeys keys(table);
+    const FilterKeys::Test keyTest(keys, filter);
+    QStringList passing, passingByKeys;
+    for (int r = 1; r < table.rowCount(); ++r) {
         if (test(table, r) == RowVerdict::Pass)
             passing.append(table.cell(r, Column::Ticket));
+        if (keyTest(r) == RowVerdict::Pass)
+            passingByKeys.append(table.cell(r, Column::Ticket));
+    }
     QCOMPARE(passing, tickets);
+    QCOMPARE(passingByKeys, tickets);
+    QCOMPARE(ticketsOf(table, keys.select(table, filter).rows), tickets);
 }
 
 void TestRowFilter::unreadableCloseDate_data()
@@ -204,8 +215,16 @@ void TestRowFilter::unreadableCloseDate()
     QFETCH(int, errorRow);
     QFETCH(QStringList, tickets);
     StatementTable table = TableOf(fixtureOrders());
+    FilterKeys keys(table);
     table.setCell(5, int(Column::CloseDate), closeDate);
+    // The keys follow the edit of the row, as the window keeps them.
+    keys.update(table, 5);
+    const RowFilterResult byKeys = keys.select(table, filter);
     const RowFilterResult result = SelectRows(table, filter);
+    QCOMPARE(bool(byKeys.error), bool(result.error));
+    QCOMPARE(ticketsOf(table, byKeys.rows), ticketsOf(table, result.rows));
+    if (result.error)
+        QCOMPARE(byKeys.error->describe(), result.error->describe());
     if (errorRow == 0) {
         QVERIFY(!result.error);
         QCOMPARE(ticketsOf(table, result.rows), tickets);
@@ -219,6 +238,39 @@ void TestRowFilter::unreadableCloseDate()
              qPrintable(result.error->describe()));
     // The list shows the row, so the trader can find it.
     QCOMPARE(RowTest(filter)(table, 5), RowVerdict::Unreadable);
+}
+
+void TestRowFilter::keysFollowEdits_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<RowFilter>("filter");
+    QTest::addColumn<QStringList>("tickets");
+    QTest::newRow("a symbol new to the table")
+        << 2 << int(Column::Symbol) << "AUDUSD" << pairs({"AUDUSD"}) << QStringList{"1002"};
+    QTest::newRow("a symbol moved to another pair")
+        << 1 << int(Column::Symbol) << "USDJPY" << pairs({"USDJPY"}) << QStringList{"1001", "1007"};
+    QTest::newRow("BUY made SELL") << 1 << int(Column::Type) << "SELL" << side(TradeSide::Sell)
+                                   << QStringList{"1001", "1002", "1004", "1006"};
+    QTest::newRow("a date moved into the period")
+        << 7 << int(Column::CloseDate) << "2024.01.15" << period("2024.01.01", "2024.01.31")
+        << QStringList{"1001", "1002", "1007"};
+}
+
+void TestRowFilter::keysFollowEdits()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(RowFilter, filter);
+    QFETCH(QStringList, tickets);
+    StatementTable table = TableOf(fixtureOrders());
+    FilterKeys keys(table);
+    table.setCell(row, column, text);
+    keys.update(table, row);
+    QCOMPARE(ticketsOf(table, keys.select(table, filter).rows), tickets);
+    QCOMPARE(ticketsOf(table, SelectRows(table, filter).rows), tickets);
 }
 
 using Calculation =
