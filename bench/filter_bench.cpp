@@ -80,12 +80,16 @@ int main(int argc, char *argv[])
     const StatementTable &table = *imported.table;
     const QChar dot = QLatin1Char('.');
 
-    // The filters: one that lets every row through but still reads every row's date (the most
-    // work for the filter, none saved for the analysis), and the trader's usual questions.
+    // The filters: one that lets every row through but still reads every row's date, one that
+    // leaves out only the first day (the most work for the filter: the list of nearly every row,
+    // nothing saved for the analysis), and the trader's usual questions.
     const auto [first, last] = closeDateRange(table);
     RowFilter everyRow;
     everyRow.from = first;
     everyRow.to = last;
+    RowFilter allButFirstDay;
+    allButFirstDay.from = first.addDays(1);
+    allButFirstDay.to = last;
     RowFilter lastYear;
     lastYear.from = QDate(last.year(), 1, 1);
     lastYear.to = last;
@@ -95,6 +99,7 @@ int main(int argc, char *argv[])
     sells.side = TradeSide::Sell;
     const std::pair<const char *, RowFilter> filters[] = {
         {"period over every row", everyRow},
+        {"all but the first day", allButFirstDay},
         {"the last year", lastYear},
         {"one pair", onePair},
         {"sells", sells},

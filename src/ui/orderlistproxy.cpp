@@ -30,7 +30,9 @@ void OrderListProxy::applyFilter()
         for (int row = 1; row < table.rowCount(); ++row)
             m_shown[size_t(row) - 1] = test(row) != RowVerdict::Fail;
     }
-    invalidateFilter();
+    // Built afresh in one pass: invalidateFilter() would remove the rows that no longer pass
+    // range by range, which a view of many rows takes seconds to follow.
+    invalidate();
 }
 
 bool OrderListProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const

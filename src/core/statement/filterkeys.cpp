@@ -92,42 +92,30 @@ FilterKeys::Test::Test(const FilterKeys &keys, const RowFilter &filter)
     }
 }
 
-RowVerdict FilterKeys::Test::operator()(int row) const
-{
-    const size_t r = size_t(row);
-    bool pass = m_side == 0 || m_keys.m_side[r] == m_side;
-    if (!m_anySymbol)
-        pass = pass && m_symbolPasses[m_keys.m_symbol[r]];
-    if (m_period) {
-        const int32_t day = m_keys.m_day[r];
-        if (day == kNoDay)
-            return RowVerdict::Unreadable;
-        pass = pass && day >= m_fromDay && day <= m_toDay;
-    }
-    return pass ? RowVerdict::Pass : RowVerdict::Fail;
-}
-
 RowFilterResult FilterKeys::select(const StatementTable &table, const RowFilter &filter) const
 {
     RowFilterResult result;
     if (filter.isEmpty())
         return result;
     const Test test(*this, filter);
-    std::vector<int> rows;
     const int count = std::min(table.rowCount(), int(m_day.size()));
+    // Counted first, so the list is allocated once at its size: the keys are cheap to read twice.
+    int passing = 0;
     for (int row = 1; row < count; ++row) {
-        switch (test(row)) {
-        case RowVerdict::Pass:
-            rows.push_back(row);
-            break;
-        case RowVerdict::Fail:
-            break;
-        case RowVerdict::Unreadable:
+        const RowVerdict verdict = test(row);
+        if (verdict == RowVerdict::Unreadable) {
             result.error = UnreadableCloseDate(table, row);
             return result;
         }
+        passing += verdict == RowVerdict::Pass;
     }
-    rows.shrink_to_fit();
+    if (passing == table.rowCount() - 1)
+        return result; // every row passes: the plain selection of every row
+    std::vector<int> rows;
+    rows.reserve(size_t(passing));
+    for (int row = 1; row < count; ++row)
+        if (test(row) == RowVerdict::Pass)
+            rows.push_back(row);
     result.rows = RowSelection(std::move(rows));
     return result;
 }

@@ -14,6 +14,9 @@
 /// table is edited. Choosing rows from them gives exactly what SelectRows gives from the
 /// cells, reading a few bytes a row instead of the row's cells.
 class FilterKeys {
+    /// The day of a CloseDate that is no calendar date.
+    static constexpr int32_t kNoDay = INT32_MIN;
+
 public:
     FilterKeys() = default;
     explicit FilterKeys(const StatementTable &table);
@@ -25,7 +28,21 @@ public:
     class Test {
     public:
         Test(const FilterKeys &keys, const RowFilter &filter);
-        RowVerdict operator()(int row) const;
+        // Inline: the list, the count and each press call it for every row.
+        RowVerdict operator()(int row) const
+        {
+            const size_t r = size_t(row);
+            bool pass = m_side == 0 || m_keys.m_side[r] == m_side;
+            if (!m_anySymbol)
+                pass = pass && m_symbolPasses[m_keys.m_symbol[r]];
+            if (m_period) {
+                const int32_t day = m_keys.m_day[r];
+                if (day == kNoDay)
+                    return RowVerdict::Unreadable;
+                pass = pass && day >= m_fromDay && day <= m_toDay;
+            }
+            return pass ? RowVerdict::Pass : RowVerdict::Fail;
+        }
 
     private:
         const FilterKeys &m_keys;
@@ -44,7 +61,6 @@ private:
     uint32_t symbolNumber(std::string_view symbol);
     void read(const StatementTable &table, int row);
 
-    static constexpr int32_t kNoDay = INT32_MIN;
     std::vector<int32_t> m_day;     ///< days since 1970-01-01, kNoDay for no calendar date
     std::vector<uint32_t> m_symbol; ///< into m_symbols
     std::vector<uint8_t> m_side;    ///< 0, or 1 + TradeSide::Buy / Sell

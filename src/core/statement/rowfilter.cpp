@@ -96,6 +96,8 @@ RowFilterResult SelectRows(const StatementTable &table, const RowFilter &filter)
             return result;
         }
     }
+    if (rows.size() == size_t(table.rowCount() - 1))
+        return result; // every row passes: the plain selection of every row
     rows.shrink_to_fit();
     result.rows = RowSelection(std::move(rows));
     return result;

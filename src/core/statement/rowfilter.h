@@ -53,7 +53,8 @@ private:
 
 /// The rows that pass, or the CellError of the first row whose CloseDate is not a YYYY.MM.DD
 /// calendar date when a period is set («не дата ГГГГ.ММ.ДД», named by its row in the whole
-/// table). An empty filter gives every row without reading a cell.
+/// table). An empty filter gives every row without reading a cell; so does a filter every row
+/// passes (RowSelection's every-row form).
 struct RowFilterResult {
     RowSelection rows;
     std::optional<CellError> error;
