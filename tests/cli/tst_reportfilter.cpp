@@ -21,6 +21,7 @@ private Q_SLOTS:
     void badOptions();
     void unreadableCloseDate();
     void textReportTellsFilter();
+    void batchLineTakesFilter();
     void sameAsStatementOfPassingRows_data();
     void sameAsStatementOfPassingRows();
 
@@ -301,6 +302,25 @@ void TestReportFilter::textReportTellsFilter()
              run.out.left(400).constData());
     // Without a filter the text report is as it always was: no such line.
     QVERIFY(!RunReport({"--locale", "C", m_fixture}).out.contains("Отбор"));
+}
+
+void TestReportFilter::batchLineTakesFilter()
+{
+    // The batch line's sections are the single report's under the same filter.
+    const QStringList filter{"--locale", "C", "--side", "sell"};
+    const ReportRun batch =
+        RunReport(QStringList{"--batch", "-"} + filter + QStringList{m_fixture});
+    QCOMPARE(batch.exitCode, 0);
+    const QJsonObject line = jsonOf(batch.out.left(batch.out.indexOf('\n')));
+    const QJsonObject single =
+        jsonOf(RunReport(QStringList{"--json"} + filter + QStringList{m_fixture}).out);
+    QCOMPARE(line.value(QStringLiteral("rows")).toInt(), 5);
+    QCOMPARE(line.value(QStringLiteral("selected")).toInt(), 2);
+    QCOMPARE(line.value(QStringLiteral("summary")), single.value(QStringLiteral("summary")));
+    QCOMPARE(line.value(QStringLiteral("statistics")).toObject().value(QStringLiteral("net")),
+             single.value(QStringLiteral("statistics")).toObject().value(QStringLiteral("net")));
+    QCOMPARE(line.value(QStringLiteral("statistics")).toObject().value(QStringLiteral("net")),
+             QJsonValue(QStringLiteral("-3.00")));
 }
 
 void TestReportFilter::sameAsStatementOfPassingRows_data()
