@@ -3,6 +3,7 @@
 #include "reportrun.h"
 #include "tempfile.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void unreadableCloseDate();
     void textReportTellsFilter();
     void batchLineTakesFilter();
+    void periodOverEverythingChangesNothing_data();
+    void periodOverEverythingChangesNothing();
     void sameAsStatementOfPassingRows_data();
     void sameAsStatementOfPassingRows();
 
@@ -321,6 +324,39 @@ void TestReportFilter::batchLineTakesFilter()
              single.value(QStringLiteral("statistics")).toObject().value(QStringLiteral("net")));
     QCOMPARE(line.value(QStringLiteral("statistics")).toObject().value(QStringLiteral("net")),
              QJsonValue(QStringLiteral("-3.00")));
+}
+
+void TestReportFilter::periodOverEverythingChangesNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir data(QStringLiteral(TEST_DATA_DIR));
+    const QDir statements(data.filePath(QStringLiteral("statements")));
+    for (const QString &name : statements.entryList({QStringLiteral("statement-*.htm")}))
+        QTest::newRow(qPrintable(name)) << statements.filePath(name);
+    const QDir reports(data.filePath(QStringLiteral("mt5")));
+    for (const QString &name :
+         reports.entryList({QStringLiteral("report-*.html"), QStringLiteral("report-*.xlsx")}))
+        QTest::newRow(qPrintable(name)) << reports.filePath(name);
+}
+
+void TestReportFilter::periodOverEverythingChangesNothing()
+{
+    // Real statements with their deposits, withdrawals, credit and (in the newer terminal's
+    // reports) opening deals: a period that holds every row and every money row starts the
+    // account where the statement does and takes the same money.
+    QFETCH(QString, path);
+    const QStringList common{"--json", "--locale", "C"};
+    const ReportRun whole = RunReport(common + QStringList{path});
+    const ReportRun period =
+        RunReport(common + QStringList{"--from", "1971.01.01", "--to", "2099.12.31", path});
+    QCOMPARE(period.exitCode, whole.exitCode);
+    const QJsonObject expected = jsonOf(whole.out), report = jsonOf(period.out);
+    QCOMPARE(report.value(QStringLiteral("selected")), expected.value(QStringLiteral("rows")));
+    for (const char *key :
+         {"statistics", "pairs", "weekdays", "risk", "outcomes", "streaks", "summary", "returns"}) {
+        const QString name = QString::fromLatin1(key);
+        QVERIFY2(report.value(name) == expected.value(name), key);
+    }
 }
 
 void TestReportFilter::sameAsStatementOfPassingRows_data()

@@ -59,7 +59,7 @@ FilteredAccount FilterAccount(const StatementTable &table, const RowFilter &filt
                 const std::optional<qint64> day =
                     ParseTradeDate(table.cellUtf8(r, Column::CloseDate));
                 if (!day)
-                    cells.fail(r, Column::CloseDate, QStringLiteral("не дата ГГГГ.ММ.ДД"));
+                    throw CellErrorException(UnreadableCloseDate(table, r));
                 if (*day < fromDay) {
                     before += cells.number(r, Column::Profit);
                 } else if (*day <= toDay) {
@@ -98,7 +98,10 @@ FilteredAccount FilterAccount(const StatementTable &table, const RowFilter &filt
         Mt5OpeningDeals &cut = *out.mt5;
         cut.deals.clear();
         if (out.account && filter.hasPeriod())
-            cut.balanceBefore = out.account->startingBalance;
+            // Moved by as much as the period moves the starting balance: a period over the
+            // whole report leaves the curve's start exactly where the report puts it.
+            cut.balanceBefore = roundedToCents(mt5->balanceBefore + out.account->startingBalance -
+                                               account->startingBalance);
         if (!filter.symbols && filter.side == TradeSide::All) {
             // selectedBefore[k]: passing trades among the table's first k trades.
             std::vector<int> selectedBefore{0};
