@@ -3,8 +3,10 @@
 
 #include "orderlistmodel.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -46,6 +48,9 @@ FilterBar::FilterBar(OrderListModel *orders, QWidget *parent)
                         tr("Прошлый год"), tr("Всё время")});
     m_from = createDateEdit(QStringLiteral("filterFrom"), this);
     m_to = createDateEdit(QStringLiteral("filterTo"), this);
+    // An open end's calendar opens at today's month, not at the date standing for "не задано".
+    for (QDateEdit *edit : {m_from, m_to})
+        edit->calendarWidget()->installEventFilter(this);
 
     m_pairs = new QToolButton(this);
     m_pairs->setObjectName(QStringLiteral("filterPairs"));
@@ -99,6 +104,15 @@ FilterBar::FilterBar(OrderListModel *orders, QWidget *parent)
     connect(orders, &QAbstractItemModel::dataChanged, this, &FilterBar::updateCount);
     connect(orders, &OrderListModel::filterChanged, this, &FilterBar::updateCount);
     showEverything();
+}
+
+bool FilterBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        for (const QDateEdit *edit : {m_from, m_to})
+            if (watched == edit->calendarWidget() && edit->date() == kOpenEnd)
+                edit->calendarWidget()->setCurrentPage(m_today.year(), m_today.month());
+    return QWidget::eventFilter(watched, event);
 }
 
 std::optional<QDate> FilterBar::dateOf(const QDateEdit *edit) const

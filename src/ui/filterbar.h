@@ -35,6 +35,9 @@ public:
     /// included), as the count tells.
     int shownCount() const { return m_shown; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showEverything();
     void fillPairs();

@@ -8,6 +8,7 @@
 #include "tabs/analysistab.h"
 #include "tempfile.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void nothingSelected();
     void unreadableCloseDateWithPeriod();
     void editGoesToTheRowItself();
+    void openEndCalendarShowsToday();
 
 private:
     QTemporaryDir m_dir;
@@ -259,6 +261,31 @@ void TestFilterBar::editGoesToTheRowItself()
     QCOMPARE(window.orderModel()->table().cell(4, Column::Profit), QStringLiteral("7"));
     QCOMPARE(window.orderModel()->table().cell(2, Column::Profit), QStringLiteral("-5"));
     QCOMPARE(window.orderList()->tableRow(1), 4);
+}
+
+void TestFilterBar::openEndCalendarShowsToday()
+{
+    MainWindow window;
+    window.show();
+    FilterBar *bar = window.filterBar();
+    bar->setToday(QDate(2024, 3, 12));
+    auto *from = child<QDateEdit>(bar, "filterFrom");
+    QVERIFY(!bar->filter().from);
+    // The calendar pops up as the trader opens it: a click on the edit's arrow.
+    const QPoint arrow(from->width() - 6, from->height() / 2);
+    QTest::mouseClick(from, Qt::LeftButton, {}, arrow);
+    QCalendarWidget *calendar = from->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), 2024);
+    QCOMPARE(calendar->monthShown(), 3);
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    QTRY_VERIFY(!calendar->isVisible());
+    // A date that is set opens at its own month.
+    from->setDate(QDate(2023, 7, 1));
+    QTest::mouseClick(from, Qt::LeftButton, {}, arrow);
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), 2023);
+    QCOMPARE(calendar->monthShown(), 7);
 }
 
 QTEST_MAIN(TestFilterBar)
