@@ -249,6 +249,10 @@
         <source>Расчет</source>
         <translation>Calculate</translation>
     </message>
+    <message>
+        <source>Фильтр не отобрал ни одной сделки: измените период, пары или направление</source>
+        <translation>The filter selects no trades: change the period, the pairs or the direction</translation>
+    </message>
 </context>
 <context>
     <name>BatchReport</name>
@@ -500,6 +504,81 @@
     <message>
         <source>Повторить</source>
         <translation>Retry</translation>
+    </message>
+</context>
+<context>
+    <name>FilterBar</name>
+    <message>
+        <source>не задано</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Период…</source>
+        <translation>Period…</translation>
+    </message>
+    <message>
+        <source>Этот месяц</source>
+        <translation>This month</translation>
+    </message>
+    <message>
+        <source>Прошлый месяц</source>
+        <translation>Last month</translation>
+    </message>
+    <message>
+        <source>Этот год</source>
+        <translation>This year</translation>
+    </message>
+    <message>
+        <source>Прошлый год</source>
+        <translation>Last year</translation>
+    </message>
+    <message>
+        <source>Всё время</source>
+        <translation>All time</translation>
+    </message>
+    <message>
+        <source>Все сделки</source>
+        <translation>All trades</translation>
+    </message>
+    <message>
+        <source>Только BUY</source>
+        <translation>BUY only</translation>
+    </message>
+    <message>
+        <source>Только SELL</source>
+        <translation>SELL only</translation>
+    </message>
+    <message>
+        <source>Фильтр:</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>все</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Пары: все</source>
+        <translation>Pairs: all</translation>
+    </message>
+    <message>
+        <source>Пары: %1</source>
+        <translation>Pairs: %1</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>показано %1 из %2 сделок</source>
+        <translation>showing %1 of %2 trades</translation>
     </message>
 </context>
 <context>
@@ -1250,18 +1329,6 @@ Low %4  Close %5</translation>
 </translation>
     </message>
     <message>
-        <source>Файл: %1
-%2Сделок: %3
-Валютные пары (%4): %5
-
-</source>
-        <translation>File: %1
-%2Trades: %3
-Currency pairs (%4): %5
-
-</translation>
-    </message>
-    <message>
         <source>%1
   Таймфреймы: %2
   Нет котировок: %3
@@ -1279,6 +1346,28 @@ Currency pairs (%4): %5
 </source>
         <translation>%1
   %2, file %3 (export, lines not read: %4)
+</translation>
+    </message>
+    <message>
+        <source>все</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Отбор: с %1 по %2, пары: %3, направление: %4 — сделок %5 из %6
+</source>
+        <translation>Filter: from %1 to %2, pairs: %3, direction: %4 — %5 of %6 trades
+</translation>
+    </message>
+    <message>
+        <source>Файл: %1
+%2Сделок: %3
+Валютные пары (%4): %5
+%6
+</source>
+        <translation>File: %1
+%2Trades: %3
+Currency pairs (%4): %5
+%6
 </translation>
     </message>
 </context>
@@ -1611,6 +1700,13 @@ Currency pairs (%4): %5
     <message>
         <source>Усредненные значения по валютным парам</source>
         <translation>Averages by currency pair</translation>
+    </message>
+</context>
+<context>
+    <name>SelectRows</name>
+    <message>
+        <source>не дата ГГГГ.ММ.ДД</source>
+        <translation>not a date YYYY.MM.DD</translation>
     </message>
 </context>
 <context>

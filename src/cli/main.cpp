@@ -117,6 +117,22 @@ int main(int argc, char *argv[])
     parser.addOptions({json, locale, serverOffset, balance, riskBalance, quote, history, timeframe,
                        bars, gmtShift});
     parser.addOptions({dailyLimit, maxLimit, excursions});
+    const QCommandLineOption from(
+        QStringLiteral("from"),
+        QStringLiteral("Only rows whose CloseDate is this day or later (YYYY.MM.DD)."),
+        QStringLiteral("DATE"));
+    const QCommandLineOption to(
+        QStringLiteral("to"),
+        QStringLiteral("Only rows whose CloseDate is this day or earlier (YYYY.MM.DD)."),
+        QStringLiteral("DATE"));
+    const QCommandLineOption symbol(
+        QStringLiteral("symbol"),
+        QStringLiteral("Only rows of this Symbol; repeat it for several (any of them passes)."),
+        QStringLiteral("S"));
+    const QCommandLineOption side(QStringLiteral("side"),
+                                  QStringLiteral("Only buy or only sell rows: buy or sell."),
+                                  QStringLiteral("buy|sell"));
+    parser.addOptions({from, to, symbol, side});
     const QCommandLineOption batch(
         QStringLiteral("batch"),
         QStringLiteral("Write one JSON line per statement of the files and folders given (PATH "
@@ -191,6 +207,28 @@ int main(int argc, char *argv[])
             return fail(parser, QStringLiteral("--%1 needs a number of percent from 0, not \"%2\"")
                                     .arg(option->names().constFirst(), value));
         *target = value;
+    }
+    const std::pair<const QCommandLineOption *, std::optional<QDate> *> dates[] = {
+        {&from, &options.filter.from}, {&to, &options.filter.to}};
+    for (const auto &[option, target] : dates) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString value = parser.value(*option);
+        *target = ParseFilterDate(value);
+        if (!*target)
+            return fail(parser, QStringLiteral("--%1 needs a date YYYY.MM.DD, not \"%2\"")
+                                    .arg(option->names().constFirst(), value));
+    }
+    if (parser.isSet(symbol))
+        options.filter.symbols = parser.values(symbol);
+    if (parser.isSet(side)) {
+        const QString value = parser.value(side);
+        if (value == QLatin1String("buy"))
+            options.filter.side = TradeSide::Buy;
+        else if (value == QLatin1String("sell"))
+            options.filter.side = TradeSide::Sell;
+        else
+            return fail(parser, QStringLiteral("--side needs buy or sell, not \"%1\"").arg(value));
     }
     options.balanceGiven = parser.isSet(balance);
     options.riskBalanceGiven = parser.isSet(riskBalance);

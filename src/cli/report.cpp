@@ -4,6 +4,7 @@
 #include "analysis/accountsummary.h"
 #include "analysis/excursions.h"
 #include "analysis/exitoutcomes.h"
+#include "analysis/filteredaccount.h"
 #include "analysis/pairresults.h"
 #include "analysis/returns.h"
 #include "analysis/riskresults.h"
@@ -517,9 +518,21 @@ void addQuote(ReportWriter &report, const QuoteChart &r)
     report.addText(text);
 }
 
-QuoteChart drawQuote(const StatementTable &table, const ReportOptions &options)
+QuoteChart drawQuote(const StatementTable &table, const ReportOptions &options,
+                     const RowSelection &rows)
 {
-    const int row = FirstRowWithTicket(table, options.quoteTicket);
+    int row = -1;
+    if (rows.isAll()) {
+        row = FirstRowWithTicket(table, options.quoteTicket);
+    } else {
+        const QByteArray ticket = options.quoteTicket.toUtf8();
+        for (const int r : rows.of(table))
+            if (table.cellUtf8(r, Column::Ticket) ==
+                std::string_view(ticket.constData(), size_t(ticket.size()))) {
+                row = r;
+                break;
+            }
+    }
     if (row < 0)
         return FailedResult<QuoteChart>(
             CellError{-1, ColumnName(Column::Ticket), options.quoteTicket,
@@ -795,9 +808,23 @@ void addReturns(ReportWriter &report, const StatementTable &table, const Returns
 /// How a computed section is written.
 using SectionWriter = std::function<void(ReportWriter &)>;
 
+/// The rows the sections compute over, or why the filter could not choose them.
+struct ReportRows {
+    RowSelection rows;
+    std::optional<CellError> error;
+};
+
 /// One section of the report: computed from the table (on a thread of its own) into a writer.
+/// `options` holds the account as the filter leaves it.
 using SectionComputation = SectionWriter (*)(const StatementTable &table,
-                                             const ReportOptions &options);
+                                             const ReportOptions &options, const ReportRows &rows);
+
+/// The section's result, or only the filter's error when the rows could not be chosen.
+template <typename Result, typename Compute>
+std::shared_ptr<Result> sectionResult(const ReportRows &rows, Compute compute)
+{
+    return std::make_shared<Result>(rows.error ? FailedResult<Result>(*rows.error) : compute());
+}
 
 /// The account as the summary and returns sections start from it: the statement's own starting
 /// balance unless --balance was given, its money rows, and a Trade History Report's opening deals.
@@ -817,7 +844,8 @@ SummarySettings accountSettings(const ReportOptions &options)
 
 /// The sections in the order they are written; a new section is one more entry.
 const SectionComputation kSections[] = {
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
         StatisticsSettings settings;
         settings.serverOffset = QString::number(options.serverOffset);
         settings.initialBalance = QString::number(options.balance);
@@ -826,20 +854,25 @@ const SectionComputation kSections[] = {
         if (options.account)
             settings.operations = options.account->operations;
         settings.decimalSeparator = options.decimalSeparator;
-        auto r = std::make_shared<StatisticsResult>(CalculateSessionStatistics(table, settings));
+        auto r = sectionResult<StatisticsResult>(
+            rows, [&] { return CalculateSessionStatistics(table, settings, rows.rows); });
         return [r, &table](ReportWriter &report) { addStatistics(report, table, *r); };
     },
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r =
-            std::make_shared<PairsResult>(CalculatePairResults(table, options.decimalSeparator));
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
+        auto r = sectionResult<PairsResult>(
+            rows, [&] { return CalculatePairResults(table, options.decimalSeparator, rows.rows); });
         return [r](ReportWriter &report) { addPairs(report, *r); };
     },
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r = std::make_shared<WeekdaysResult>(
-            CalculateWeekdayResults(table, options.decimalSeparator));
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
+        auto r = sectionResult<WeekdaysResult>(rows, [&] {
+            return CalculateWeekdayResults(table, options.decimalSeparator, rows.rows);
+        });
         return [r](ReportWriter &report) { addWeekdays(report, *r); };
     },
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
         RiskSettings settings;
         settings.initialBalance = QString::number(options.riskBalance);
         if (options.account && !options.riskBalanceGiven)
@@ -847,47 +880,60 @@ const SectionComputation kSections[] = {
         if (options.account)
             settings.operations = options.account->operations;
         settings.decimalSeparator = options.decimalSeparator;
-        auto r = std::make_shared<RiskResult>(CalculateRiskResults(table, settings));
+        auto r = sectionResult<RiskResult>(
+            rows, [&] { return CalculateRiskResults(table, settings, rows.rows); });
         return [r, &table](ReportWriter &report) { addRisk(report, table, *r); };
     },
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r = std::make_shared<OutcomesResult>(
-            CalculateExitOutcomes(table, options.decimalSeparator));
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
+        auto r = sectionResult<OutcomesResult>(rows, [&] {
+            return CalculateExitOutcomes(table, options.decimalSeparator, rows.rows);
+        });
         return [r](ReportWriter &report) { addOutcomes(report, *r); };
     },
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
-        auto r = std::make_shared<StreaksResult>(CalculateStreaks(table, options.decimalSeparator));
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
+        auto r = sectionResult<StreaksResult>(
+            rows, [&] { return CalculateStreaks(table, options.decimalSeparator, rows.rows); });
         return [r](ReportWriter &report) { addStreaks(report, *r); };
     },
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
         SummarySettings settings = accountSettings(options);
         settings.balanceCurve = false;
-        auto r = std::make_shared<AccountSummaryResult>(CalculateAccountSummary(table, settings));
+        auto r = sectionResult<AccountSummaryResult>(
+            rows, [&] { return CalculateAccountSummary(table, settings, rows.rows); });
         return [r](ReportWriter &report) { addSummary(report, *r); };
     },
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
         // The initial deposit and the money rows exactly as the summary section takes them.
         ReturnsSettings settings;
         settings.account = accountSettings(options);
         settings.dailyLimitPercent = options.dailyLimit;
         settings.maxLimitPercent = options.maxLimit;
-        auto r = std::make_shared<ReturnsResult>(CalculateReturns(table, settings));
+        auto r = sectionResult<ReturnsResult>(
+            rows, [&] { return CalculateReturns(table, settings, rows.rows); });
         return [r, &table](ReportWriter &report) { addReturns(report, table, *r); };
     },
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
         if (options.quoteTicket.isEmpty())
             return [](ReportWriter &) {};
-        auto r = std::make_shared<QuoteChart>(drawQuote(table, options));
+        auto r =
+            sectionResult<QuoteChart>(rows, [&] { return drawQuote(table, options, rows.rows); });
         return [r](ReportWriter &report) { addQuote(report, *r); };
     },
-    [](const StatementTable &table, const ReportOptions &options) -> SectionWriter {
+    [](const StatementTable &table, const ReportOptions &options,
+       const ReportRows &rows) -> SectionWriter {
         if (!options.excursions)
             return [](ReportWriter &) {};
         ExcursionsSettings settings;
         settings.historyFolder = options.historyFolder;
         settings.gmtShift = QString::number(options.gmtShift);
         settings.decimalSeparator = options.decimalSeparator;
-        auto r = std::make_shared<ExcursionsResult>(CalculateExcursions(table, settings));
+        auto r = sectionResult<ExcursionsResult>(
+            rows, [&] { return CalculateExcursions(table, settings, rows.rows); });
         return [r, &table](ReportWriter &report) { addExcursions(report, table, *r); };
     },
 };
@@ -906,11 +952,75 @@ bool inLine(const char *key)
     return false;
 }
 
+/// The options as the sections take them under the filter (its account) and the rows it chose.
+struct FilteredReport {
+    ReportOptions options;
+    ReportRows rows;
+};
+
+FilteredReport filterReport(const StatementTable &table, const ReportOptions &options)
+{
+    FilteredReport out{options, {}};
+    RowFilterResult chosen = SelectRows(table, options.filter);
+    out.rows.rows = std::move(chosen.rows);
+    out.rows.error = std::move(chosen.error);
+    if (out.rows.error)
+        return out;
+    FilteredAccount account = FilterAccount(table, options.filter, out.rows.rows, options.account,
+                                            options.mt5, options.decimalSeparator);
+    out.rows.error = std::move(account.error);
+    out.options.account = std::move(account.account);
+    out.options.mt5 = std::move(account.mt5);
+    return out;
+}
+
+/// The passing rows, null when the filter could not choose them.
+Json selectedJson(const StatementTable &table, const ReportRows &rows)
+{
+    return rows.error ? Json() : Json(rows.rows.count(table));
+}
+
+/// The filter as the report's "filter" member: null for what is not set.
+Json filterJson(const RowFilter &filter)
+{
+    Json json = Json::object();
+    json.insert("from", filter.from ? Json(FilterDateText(*filter.from)) : Json());
+    json.insert("to", filter.to ? Json(FilterDateText(*filter.to)) : Json());
+    Json symbols;
+    if (filter.symbols) {
+        symbols = Json::array();
+        for (const QString &symbol : *filter.symbols)
+            symbols.append(symbol);
+    }
+    json.insert("symbols", std::move(symbols));
+    const char *side = TradeSideName(filter.side);
+    json.insert("side", side ? Json(side) : Json());
+    return json;
+}
+
+/// The text report's line telling the filter and how many rows pass.
+QString filterLine(const StatementTable &table, const RowFilter &filter, const ReportRows &rows)
+{
+    const QString open = QStringLiteral("—");
+    const QString all = QCoreApplication::translate("Report", "все");
+    const char *side = TradeSideName(filter.side);
+    const QString selected =
+        rows.error ? QStringLiteral("?") : QString::number(rows.rows.count(table));
+    return QCoreApplication::translate("Report", "Отбор: с %1 по %2, пары: %3, направление: %4 — "
+                                                 "сделок %5 из %6\n")
+        .arg(filter.from ? FilterDateText(*filter.from) : open,
+             filter.to ? FilterDateText(*filter.to) : open,
+             filter.symbols ? filter.symbols->join(QStringLiteral(", ")) : all,
+             side ? QString::fromLatin1(side) : all, selected)
+        .arg(table.rowCount() - 1);
+}
+
 /// Writes `head` through `report`, then computes the sections that `wanted` takes (all without
-/// it) and writes them in report order. Each is written, and its result let go, as soon as it
-/// and those before it are done.
+/// it) over `rows` and writes them in report order. Each is written, and its result let go, as
+/// soon as it and those before it are done.
 void writeSections(ReportWriter &report, const StatementTable &table, const ReportOptions &options,
-                   bool (*wanted)(const char *key), const std::function<void(ReportWriter &)> &head)
+                   const ReportRows &rows, bool (*wanted)(const char *key),
+                   const std::function<void(ReportWriter &)> &head)
 {
     std::vector<size_t> chosen;
     for (size_t i = 0; i < std::size(kSections); ++i)
@@ -919,7 +1029,7 @@ void writeSections(ReportWriter &report, const StatementTable &table, const Repo
     if (options.sectionsOnCallingThread) {
         head(report);
         for (const size_t i : chosen)
-            kSections[i](table, options)(report);
+            kSections[i](table, options, rows)(report);
         return;
     }
     // The analyses are independent pure functions over the same read-only table. They are taken
@@ -935,7 +1045,7 @@ void writeSections(ReportWriter &report, const StatementTable &table, const Repo
     const auto work = [&] {
         for (size_t i; (i = next++) < count;) {
             try {
-                computed[i].set_value(kSections[chosen[i]](table, options));
+                computed[i].set_value(kSections[chosen[i]](table, options, rows));
             } catch (...) {
                 computed[i].set_exception(std::current_exception());
             }
@@ -953,7 +1063,8 @@ void writeSections(ReportWriter &report, const StatementTable &table, const Repo
         worker.join();
 }
 
-void addStatementSummary(ReportWriter &report, const QString &file, const StatementTable &table)
+void addStatementSummary(ReportWriter &report, const QString &file, const StatementTable &table,
+                         const ReportRows &selection)
 {
     const int rows = table.rowCount() - 1;
     const SymbolList symbols = SymbolList::BuildSymbolList(table);
@@ -971,6 +1082,8 @@ void addStatementSummary(ReportWriter &report, const QString &file, const Statem
             report.addJson("account", a);
         }
         report.addJson("rows", Json(rows));
+        report.addJson("selected", selectedJson(table, selection));
+        report.addJson("filter", filterJson(report.options().filter));
         Json names = Json::array();
         for (int i = 0; i < symbols.count(); ++i)
             names.append(symbols.at(i));
@@ -979,12 +1092,15 @@ void addStatementSummary(ReportWriter &report, const QString &file, const Statem
         const QString accountLine =
             account ? QCoreApplication::translate("Report", "Счёт: %1\n").arg(account->describe())
                     : QString();
+        const QString filter = report.options().filter.isEmpty()
+                                   ? QString()
+                                   : filterLine(table, report.options().filter, selection);
         report.addText(QCoreApplication::translate(
-                           "Report", "Файл: %1\n%2Сделок: %3\nВалютные пары (%4): %5\n\n")
+                           "Report", "Файл: %1\n%2Сделок: %3\nВалютные пары (%4): %5\n%6\n")
                            .arg(file, accountLine)
                            .arg(rows)
                            .arg(symbols.count())
-                           .arg(symbols.toStringList().join(QStringLiteral(", "))));
+                           .arg(symbols.toStringList().join(QStringLiteral(", ")), filter));
     }
 }
 
@@ -994,8 +1110,10 @@ bool WriteReport(FILE *out, const QString &file, const StatementTable &table,
                  const ReportOptions &options)
 {
     ReportWriter report(out, options);
-    writeSections(report, table, options, nullptr,
-                  [&](ReportWriter &writer) { addStatementSummary(writer, file, table); });
+    const FilteredReport filtered = filterReport(table, options);
+    writeSections(
+        report, table, filtered.options, filtered.rows, nullptr,
+        [&](ReportWriter &writer) { addStatementSummary(writer, file, table, filtered.rows); });
     report.finish();
     return !report.failed();
 }
@@ -1020,16 +1138,19 @@ bool WriteReportLine(std::string &line, const QString &file, const ImportResult 
     statementOptions.reportAccount = imported.reportAccount;
     statementOptions.mt5 = imported.mt5;
     ReportWriter report(statementOptions);
-    writeSections(report, *imported.table, statementOptions, inLine, [&](ReportWriter &writer) {
-        writer.addJson("file", Json(file));
-        writer.addJson("format", Json(StatementFormatName(imported.format)));
-        writer.addJson("rows", Json(imported.table->rowCount() - 1));
-        // The account, where the statement names it (a Trade History Report).
-        if (imported.reportAccount) {
-            writer.addJson("currency", Json(imported.reportAccount->currency));
-            writer.addJson("login", Json(imported.reportAccount->login));
-        }
-    });
+    const FilteredReport filtered = filterReport(*imported.table, statementOptions);
+    writeSections(report, *imported.table, filtered.options, filtered.rows, inLine,
+                  [&](ReportWriter &writer) {
+                      writer.addJson("file", Json(file));
+                      writer.addJson("format", Json(StatementFormatName(imported.format)));
+                      writer.addJson("rows", Json(imported.table->rowCount() - 1));
+                      writer.addJson("selected", selectedJson(*imported.table, filtered.rows));
+                      // The account, where the statement names it (a Trade History Report).
+                      if (imported.reportAccount) {
+                          writer.addJson("currency", Json(imported.reportAccount->currency));
+                          writer.addJson("login", Json(imported.reportAccount->login));
+                      }
+                  });
     report.finish();
     if (report.failed()) {
         WriteErrorLine(line, file, report.firstError());

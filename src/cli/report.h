@@ -9,6 +9,7 @@
 #include "quotes/timeframe.h"
 #include "statement/accountoperations.h"
 #include "statement/mt5openingdeals.h"
+#include "statement/rowfilter.h"
 #include "statement/statementtable.h"
 
 #include <QChar>
@@ -53,6 +54,8 @@ struct ReportOptions {
     /// Compute the sections one after another on the calling thread instead of on one thread
     /// per core but one (the batch report reads a statement per thread).
     bool sectionsOnCallingThread = false;
+    /// The rows every section computes over (--from, --to, --symbol, --side); empty: all.
+    RowFilter filter;
 };
 
 /// Runs every analysis over `table` and writes each section to `out` as soon as it is computed.

@@ -4,6 +4,7 @@
 #include "aboutdialog.h"
 #include "anchorlayout.h"
 #include "charts/explorablechartview.h"
+#include "filterbar.h"
 #include "formats/semicolonformat.h"
 #include "formats/statementimport.h"
 #include "messages.h"
@@ -78,9 +79,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     m_orders = new OrderListModel(SystemDecimalSeparator(), this);
 
-    // The client area is laid out for 944 × 681; a bigger window gives the extra room to the pages.
+    // The client area is laid out for 944 × 681 plus the filter bar's row; a bigger window gives
+    // the extra room to the pages.
+    constexpr int barHeight = 28;
     auto *client = new QWidget(this);
-    auto *clientLayout = new AnchorLayout(client, QSize(944, 681));
+    auto *clientLayout = new AnchorLayout(client, QSize(944, 681 + barHeight));
     setCentralWidget(client);
 
     // The banner strip: the maker's banner page.
@@ -90,7 +93,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     m_pages = new QTabWidget(client);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->setGeometry(-1, 87, 944, 601);
+    m_pages->setGeometry(-1, 87 + barHeight, 944, 601);
+
+    // The filter bar between the banner and the pages: every tab computes over what it passes.
+    m_filterBar = new FilterBar(m_orders, client);
+    m_filterBar->setGeometry(1, 84, 942, barHeight);
 
     auto *signalsPage = new SignalsTab;
 
@@ -119,6 +126,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     });
     m_pages->setCurrentIndex(0);
     clientLayout->anchor(banner, AnchorLayout::StretchWidth);
+    clientLayout->anchor(m_filterBar, AnchorLayout::StretchWidth);
     clientLayout->anchor(m_pages, AnchorLayout::Stretch);
 
     m_importStatus = new QLabel(this);
@@ -126,6 +134,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     statusBar()->addWidget(m_importStatus, 1);
     statusBar()->setSizeGripEnabled(true);
     connect(m_orders, &OrderListModel::modifiedChanged, this, [this] { updateWindowTitle(); });
+    connect(m_orders, &OrderListModel::filterChanged, this, &MainWindow::filterChanged);
 
     m_web = new WebLinks(
         SiteAddresses::built(QCoreApplication::applicationDirPath(), Translations::current()),
@@ -276,6 +285,16 @@ void MainWindow::calculateAll()
             tab->calculate();
 }
 
+void MainWindow::filterChanged()
+{
+    // The tabs' figures belonged to the rows chosen before: emptied, as by an import.
+    const bool nothing = !m_orders->filter().isEmpty() && m_filterBar->shownCount() == 0;
+    for (AnalysisTab *tab : std::as_const(m_analysisTabs)) {
+        tab->reset();
+        tab->setNothingSelected(nothing);
+    }
+}
+
 void MainWindow::showTab(int index)
 {
     m_pages->setCurrentIndex(index);
@@ -405,6 +424,7 @@ bool MainWindow::importStatementFile(const QString &path)
     // before.
     for (AnalysisTab *tab : std::as_const(m_analysisTabs)) {
         tab->reset();
+        tab->setNothingSelected(false);
         tab->calculateButton()->setEnabled(true);
     }
     m_chartPage->clearTrade();

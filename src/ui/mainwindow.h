@@ -10,6 +10,7 @@
 #include <functional>
 
 class AnalysisTab;
+class FilterBar;
 class OrderListModel;
 class OrderListView;
 class QAction;
@@ -62,6 +63,8 @@ public:
     OrderListModel *orderModel() const { return m_orders; }
     /// The order list grid (st1), sorted as the trader clicked its header.
     OrderListView *orderList() const { return m_orderList; }
+    /// The filter bar above the tabs.
+    FilterBar *filterBar() const { return m_filterBar; }
     /// The web panes, their timer and the Help links.
     WebLinks *webLinks() const { return m_web; }
 
@@ -100,11 +103,14 @@ private:
     ImportResult runImport(const QString &path);
     /// Copies the row of the order list's current cell into the chart page's readout.
     void showSelectedTrade(const QModelIndex &current);
+    /// The filter changed: the tabs are emptied and told whether any row passes.
+    void filterChanged();
     /// The hints of the empty charts: how to import, or (after an import) what to press.
     void showChartHints(bool imported);
 
     OrderListModel *m_orders = nullptr;
-    QTabWidget *m_pages = nullptr;         // PageControl1
+    QTabWidget *m_pages = nullptr; // PageControl1
+    FilterBar *m_filterBar = nullptr;
     OrderListView *m_orderList = nullptr;  // st1
     QuoteChartPage *m_chartPage = nullptr; // TabSheet10
     QList<AnalysisTab *> m_analysisTabs;

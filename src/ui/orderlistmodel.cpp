@@ -1,6 +1,7 @@
 // Model rows are table rows 1..; the table's row 0 is shown as the horizontal header.
 #include "orderlistmodel.h"
 
+#include "analysis/filteredaccount.h"
 #include "roles.h"
 #include "statement/shading.h"
 
@@ -9,6 +10,7 @@
 OrderListModel::OrderListModel(QChar decimalSeparator, QObject *parent)
     : QAbstractTableModel(parent), m_decimalSeparator(decimalSeparator)
 {
+    m_filterKeys = FilterKeys(m_table);
 }
 
 void OrderListModel::setTable(StatementTable table, TextEncoding encoding,
@@ -21,6 +23,8 @@ void OrderListModel::setTable(StatementTable table, TextEncoding encoding,
     m_format = StatementFormat::Semicolon;
     m_reportAccount.reset();
     m_mt5.reset();
+    m_filter = RowFilter();
+    m_filterKeys = FilterKeys(m_table);
     endResetModel();
     setModified(false);
     // The header row's texts changed too.
@@ -33,6 +37,31 @@ void OrderListModel::setImported(ImportResult imported)
     m_format = imported.format;
     m_reportAccount = std::move(imported.reportAccount);
     m_mt5 = std::move(imported.mt5);
+}
+
+void OrderListModel::setFilter(const RowFilter &filter)
+{
+    m_filter = filter;
+    Q_EMIT filterChanged();
+}
+
+std::optional<double> OrderListModel::filteredStartingBalance() const
+{
+    if (!m_account)
+        return std::nullopt;
+    if (!m_filter.hasPeriod())
+        return m_account->startingBalance;
+    const RowFilterResult rows = selectRows();
+    if (rows.error)
+        return m_account->startingBalance;
+    const FilteredAccount account =
+        FilterAccount(m_table, m_filter, rows.rows, m_account, m_mt5, m_decimalSeparator);
+    return account.error ? m_account->startingBalance : account.account->startingBalance;
+}
+
+RowFilterResult OrderListModel::selectRows() const
+{
+    return m_filterKeys.select(m_table, m_filter);
 }
 
 int OrderListModel::rowCount(const QModelIndex &parent) const
@@ -112,6 +141,7 @@ bool OrderListModel::setData(const QModelIndex &index, const QVariant &value, in
     if (text == m_table.cell(index.row() + 1, index.column()))
         return true;
     m_table.setCell(index.row() + 1, index.column(), text);
+    m_filterKeys.update(m_table, index.row() + 1);
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, ShadeRole});
     setModified(true);
     return true;

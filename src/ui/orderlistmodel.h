@@ -2,6 +2,8 @@
 #pragma once
 
 #include "formats/statementimport.h"
+#include "statement/filterkeys.h"
+#include "statement/rowfilter.h"
 #include "statement/statementtable.h"
 
 #include <QAbstractTableModel>
@@ -35,6 +37,19 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
     QChar decimalSeparator() const { return m_decimalSeparator; }
+    /// The filter every calculation and the list follow; an import resets it to everything.
+    const RowFilter &filter() const { return m_filter; }
+    /// A new filter: filterChanged() tells the list and the tabs.
+    void setFilter(const RowFilter &filter);
+    /// What the filter reads of each row, kept up to date with every edit.
+    const FilterKeys &filterKeys() const { return m_filterKeys; }
+    /// The rows the filter lets through, from the table as it stands (SelectRows).
+    RowFilterResult selectRows() const;
+    /// The starting balance of the statement as the filter leaves it (the balance at the start
+    /// of its period, FilterAccount), nothing for a statement without one of its own. Taken
+    /// from the table as it stands; when a CloseDate or Profit before the period can't be read,
+    /// the statement's own (the next "Расчет" reports the cell).
+    std::optional<double> filteredStartingBalance() const;
     /// Columns of numbers (ticket, size, prices, swap, profit): right-aligned, sorted by value.
     static bool NumberColumn(int column);
 
@@ -54,7 +69,10 @@ private:
     std::optional<Mt5Account> m_reportAccount;
     std::optional<Mt5OpeningDeals> m_mt5;
     bool m_modified = false;
+    RowFilter m_filter;
+    FilterKeys m_filterKeys;
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);
+    void filterChanged();
 };

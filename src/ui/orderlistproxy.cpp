@@ -14,6 +14,30 @@ OrderListProxy::OrderListProxy(OrderListModel *orders, QObject *parent)
     // An edit must not move its row away from under the trader.
     setDynamicSortFilter(false);
     setSourceModel(orders);
+    // An import resets the filter to everything (before the proxy maps the new rows).
+    connect(orders, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_shown.clear(); });
+    connect(orders, &OrderListModel::filterChanged, this, &OrderListProxy::applyFilter);
+}
+
+void OrderListProxy::applyFilter()
+{
+    const StatementTable &table = m_orders->table();
+    const RowFilter &filter = m_orders->filter();
+    m_shown.clear();
+    if (!filter.isEmpty()) {
+        const FilterKeys::Test test(m_orders->filterKeys(), filter);
+        m_shown.resize(size_t(std::max(0, table.rowCount() - 1)));
+        for (int row = 1; row < table.rowCount(); ++row)
+            m_shown[size_t(row) - 1] = test(row) != RowVerdict::Fail;
+    }
+    // Built afresh in one pass: invalidateFilter() would remove the rows that no longer pass
+    // range by range, which a view of many rows takes seconds to follow.
+    invalidate();
+}
+
+bool OrderListProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    return m_shown.empty() || (size_t(sourceRow) < m_shown.size() && m_shown[size_t(sourceRow)]);
 }
 
 void OrderListProxy::sort(int column, Qt::SortOrder order)

@@ -101,7 +101,7 @@ void TestMainWindow::layoutAtStart()
     MainWindow window;
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Veltrano V 1.0"));
-    QCOMPARE(window.centralWidget()->size(), QSize(944, 681));
+    QCOMPARE(window.centralWidget()->size(), QSize(944, 709));
     auto *pages = window.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     QVERIFY(pages);
     const QStringList captions{"Ордера",

@@ -51,19 +51,19 @@ struct Place {
 };
 
 const Place kPlaces[] = {
-    {"wb2", -1, {1, -5, 942, 86}},         {"PageControl1", -1, {-1, 87, 944, 601}},
-    {"PageControl2", 0, {0, 0, 938, 574}}, {"st1", 0, {-1, 2, 924, 529}},
-    {"Chart2", 1, {160, 0, 721, 250}},     {"Button2", 1, {8, 520, 75, 25}},
-    {"sb2", 1, {0, 554, 936, 19}},         {"Chart1", 2, {8, 8, 689, 497}},
-    {"st2", 2, {703, 8, 209, 497}},        {"Button1", 2, {24, 512, 113, 25}},
-    {"Chart5", 3, {-5, 7, 246, 266}},      {"Chart8", 3, {240, 271, 249, 266}},
-    {"st3", 3, {496, 24, 417, 505}},       {"Button3", 3, {16, 544, 75, 25}},
-    {"Chart9", 4, {-8, 8, 617, 185}},      {"Chart11", 4, {-8, 376, 617, 179}},
-    {"st4", 4, {608, 32, 320, 473}},       {"Button4", 4, {616, 523, 75, 24}},
-    {"sb1", 4, {0, 554, 936, 19}},         {"st5", 6, {0, 8, 601, 513}},
-    {"st6", 6, {624, 24, 305, 417}},       {"Button7", 6, {8, 528, 75, 25}},
-    {"StringGrid1", 7, {8, 24, 921, 241}}, {"StringGrid2", 7, {7, 288, 921, 233}},
-    {"Button8", 7, {7, 527, 75, 25}},
+    {"wb2", -1, {1, -5, 942, 86}},          {"PageControl1", -1, {-1, 115, 944, 601}},
+    {"filterBar", -1, {1, 84, 942, 28}},    {"PageControl2", 0, {0, 0, 938, 574}},
+    {"st1", 0, {-1, 2, 924, 529}},          {"Chart2", 1, {160, 0, 721, 250}},
+    {"Button2", 1, {8, 520, 75, 25}},       {"sb2", 1, {0, 554, 936, 19}},
+    {"Chart1", 2, {8, 8, 689, 497}},        {"st2", 2, {703, 8, 209, 497}},
+    {"Button1", 2, {24, 512, 113, 25}},     {"Chart5", 3, {-5, 7, 246, 266}},
+    {"Chart8", 3, {240, 271, 249, 266}},    {"st3", 3, {496, 24, 417, 505}},
+    {"Button3", 3, {16, 544, 75, 25}},      {"Chart9", 4, {-8, 8, 617, 185}},
+    {"Chart11", 4, {-8, 376, 617, 179}},    {"st4", 4, {608, 32, 320, 473}},
+    {"Button4", 4, {616, 523, 75, 24}},     {"sb1", 4, {0, 554, 936, 19}},
+    {"st5", 6, {0, 8, 601, 513}},           {"st6", 6, {624, 24, 305, 417}},
+    {"Button7", 6, {8, 528, 75, 25}},       {"StringGrid1", 7, {8, 24, 921, 241}},
+    {"StringGrid2", 7, {7, 288, 921, 233}}, {"Button8", 7, {7, 527, 75, 25}},
 };
 
 QWidget *shownControl(MainWindow &window, const Place &place)
@@ -102,7 +102,7 @@ void TestWindowLayout::placesAtDefaultSize()
     const Place &place = kPlaces[index];
     MainWindow window;
     window.show();
-    QCOMPARE(window.centralWidget()->size(), QSize(944, 681));
+    QCOMPARE(window.centralWidget()->size(), QSize(944, 709));
     QCOMPARE(window.minimumSize(), window.size());
     QWidget *control = shownControl(window, place);
     QVERIFY(control);
@@ -115,7 +115,7 @@ void TestWindowLayout::biggerWindowGrowsListsChartsAndGrids()
     window.show();
     window.resize(window.size() + QSize(400, 300));
     QApplication::processEvents();
-    QCOMPARE(window.centralWidget()->size(), QSize(1344, 981));
+    QCOMPARE(window.centralWidget()->size(), QSize(1344, 1009));
     for (const Place &place : kPlaces) {
         QWidget *control = shownControl(window, place);
         const QString name = QString::fromLatin1(place.name);

@@ -396,7 +396,8 @@ const std::vector<FigureLine> &SummaryLayout(SummaryKind kind)
 }
 
 AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
-                                             const SummarySettings &settings)
+                                             const SummarySettings &settings,
+                                             const RowSelection &rows)
 {
     AccountSummaryResult result;
     std::vector<Trade> trades;
@@ -408,8 +409,8 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
                           settings.initialBalance,
                           QCoreApplication::translate("AccountSummary", "Начальный баланс"));
         const CellReader cells(table, settings.decimalSeparator);
-        trades.reserve(size_t(table.rowCount()));
-        for (int r = 1; r < table.rowCount(); ++r) {
+        trades.reserve(size_t(rows.count(table)));
+        for (const int r : rows.of(table)) {
             const std::string_view type = table.cellUtf8(r, Column::Type);
             if (type == "BUYSTOP " || type == "SELLSTOP")
                 continue;
@@ -425,7 +426,8 @@ AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
     }
     // The newer terminal's Results, over the table in its own (Deals) order.
     if (settings.mt5) {
-        Mt5Results results = CalculateMt5Results(table, *settings.mt5, settings.decimalSeparator);
+        Mt5Results results =
+            CalculateMt5Results(table, *settings.mt5, settings.decimalSeparator, rows);
         if (results.error) {
             AccountSummaryResult failed;
             failed.error = results.error;

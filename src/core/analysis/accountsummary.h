@@ -6,6 +6,7 @@
 #include "statement/accountoperations.h"
 #include "statement/cellerror.h"
 #include "statement/mt5openingdeals.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QString>
@@ -139,7 +140,8 @@ void TakeMoneyRow(double amount, double &balance, double &peak);
 /// when the account is emptied). So paying in or out is neither a drawdown nor the end of one,
 /// and percentages are of the money in the account at the time.
 AccountSummaryResult CalculateAccountSummary(const StatementTable &table,
-                                             const SummarySettings &settings);
+                                             const SummarySettings &settings,
+                                             const RowSelection &rows = RowSelection());
 
 /// The summary's figures in the report's order: a caption each and one number or a pair of them
 /// ("19.06 (1.89%)"), with the report's keys. Money and percentages have 2 decimals and the

@@ -50,12 +50,12 @@ qint64 instantOf(const StatementTable &table, const CellReader &cells, int row, 
 }
 
 /// Every row measured, in table order, checked cell by cell: the one loop over the table's rows.
-std::vector<TradeRow> readTrades(const StatementTable &table, const SymbolList &symbols,
-                                 QChar separator)
+std::vector<TradeRow> readTrades(const StatementTable &table, const RowSelection &rows,
+                                 const SymbolList &symbols, QChar separator)
 {
     const CellReader cells(table, separator);
     std::vector<TradeRow> trades;
-    for (int r = 1; r < table.rowCount(); ++r) {
+    for (const int r : rows.of(table)) {
         const std::string_view type = table.cellUtf8(r, Column::Type);
         if (type != "BUY" && type != "SELL")
             continue;
@@ -263,15 +263,15 @@ QStringList ExcursionsGridHeader()
 }
 
 ExcursionsResult CalculateExcursions(const StatementTable &table,
-                                     const ExcursionsSettings &settings)
+                                     const ExcursionsSettings &settings, const RowSelection &rows)
 {
     ExcursionsResult result;
-    const SymbolList symbols = SymbolList::BuildSymbolList(table);
+    const SymbolList symbols = SymbolList::BuildSymbolList(table, rows);
     const size_t n = size_t(symbols.count());
     std::vector<TradeRow> trades;
     int shift = 0;
     if (std::optional<CellError> error = CatchCellError([&] {
-            trades = readTrades(table, symbols, settings.decimalSeparator);
+            trades = readTrades(table, rows, symbols, settings.decimalSeparator);
             shift = readShift(settings.gmtShift);
         }))
         return FailedResult<ExcursionsResult>(std::move(*error));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "statement/cellerror.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QChar>
@@ -68,4 +69,5 @@ QStringList ExcursionsGridHeader();
 /// Each symbol's file is read in one pass: its trades sorted by close instant, the highs and
 /// lows kept on two monotonic stacks, and stretches that no trade needs skipped by a seek.
 ExcursionsResult CalculateExcursions(const StatementTable &table,
-                                     const ExcursionsSettings &settings);
+                                     const ExcursionsSettings &settings,
+                                     const RowSelection &rows = RowSelection());

@@ -67,10 +67,11 @@ QStringList GroupsGridHeader()
             QCoreApplication::translate("ExitOutcomes", "Группа 4")};
 }
 
-OutcomesResult CalculateExitOutcomes(const StatementTable &table, QChar decimalSeparator)
+OutcomesResult CalculateExitOutcomes(const StatementTable &table, QChar decimalSeparator,
+                                     const RowSelection &rows)
 {
     OutcomesResult result;
-    const SymbolList symbols = SymbolList::BuildSymbolList(table);
+    const SymbolList symbols = SymbolList::BuildSymbolList(table, rows);
     const size_t n = size_t(symbols.count());
     std::vector<std::array<int, 8>> outcomes(n + 1, std::array<int, 8>{});
     std::vector<std::array<int, 5>> groups(n + 1, std::array<int, 5>{});
@@ -81,18 +82,22 @@ OutcomesResult CalculateExitOutcomes(const StatementTable &table, QChar decimalS
         const CellReader cells(table, decimalSeparator);
         int parsedRow = 0; // the row whose Profit `parsedProfit` holds, 0 for none
         double parsedProfit = 0;
-        for (int r = 1; r < table.rowCount(); ++r) {
+        int above = 0; // the selected row just above, 0 before the first
+        for (const int r : rows.of(table)) {
+            const int previousRow = above;
+            above = r;
             const size_t k = size_t(symbols.indexOfRow(r));
             if (PendingRow(table.cellUtf8(r, Column::Type))) {
                 ++outcomes[k][size_t(Outcome::DeletedPending)];
                 continue;
             }
             const double p = cells.number(r, Column::Profit);
-            if (r > 1) {
+            if (previousRow > 0) {
                 // Each closed trade is compared with the row just above, of any pair and type.
-                const double above =
-                    parsedRow == r - 1 ? parsedProfit : cells.number(r - 1, Column::Profit);
-                ++totalGroups[size_t(ResultGroup(above, p))];
+                const double abovePrevious = parsedRow == previousRow
+                                                 ? parsedProfit
+                                                 : cells.number(previousRow, Column::Profit);
+                ++totalGroups[size_t(ResultGroup(abovePrevious, p))];
             }
             parsedRow = r;
             parsedProfit = p;

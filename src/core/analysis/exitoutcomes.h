@@ -5,6 +5,7 @@
 
 #include "analysis/gridshading.h"
 #include "statement/cellerror.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QStringList>
@@ -57,4 +58,5 @@ struct OutcomesResult {
     ShadeGrid groupsShades;
 };
 
-OutcomesResult CalculateExitOutcomes(const StatementTable &table, QChar decimalSeparator);
+OutcomesResult CalculateExitOutcomes(const StatementTable &table, QChar decimalSeparator,
+                                     const RowSelection &rows = RowSelection());

@@ -20,7 +20,8 @@ const std::string &closeTime(const StatementTable &table, int row, std::string &
 } // namespace
 
 std::vector<MoneyStep> MoneyBeforeRows(const StatementTable &table,
-                                       const std::vector<BalanceOperation> &operations)
+                                       const std::vector<BalanceOperation> &operations,
+                                       const RowSelection &rows)
 {
     std::vector<MoneyStep> steps;
     if (operations.empty())
@@ -39,7 +40,7 @@ std::vector<MoneyStep> MoneyBeforeRows(const StatementTable &table,
     // The earliest close of a trade: money before it is part of the starting balance.
     std::string close, firstClose;
     bool anyTrade = false;
-    for (int r = 1; r < table.rowCount(); ++r) {
+    for (const int r : rows.of(table)) {
         if (PendingRow(table.cellUtf8(r, Column::Type)))
             continue;
         closeTime(table, r, close);
@@ -55,7 +56,9 @@ std::vector<MoneyStep> MoneyBeforeRows(const StatementTable &table,
 
     // A row takes every money row not yet taken that is earlier than its close: those are the
     // ones for which it is the first trade row closed later.
-    for (int r = 1; r < table.rowCount() && next < money.size(); ++r) {
+    for (const int r : rows.of(table)) {
+        if (next == money.size())
+            break;
         if (PendingRow(table.cellUtf8(r, Column::Type)))
             continue;
         closeTime(table, r, close);

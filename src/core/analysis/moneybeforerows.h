@@ -2,6 +2,7 @@
 #pragma once
 
 #include "statement/accountoperations.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <vector>
@@ -18,5 +19,7 @@ struct MoneyStep {
 /// taken. Money rows dated before the earliest close of a trade are left out: the statement's
 /// starting balance already holds them. Times are compared as their "YYYY.MM.DD HH:MM:SS" texts.
 /// The steps come in ascending row order, those of one row in time order.
+/// Only the selected rows count, as if the table held no others.
 std::vector<MoneyStep> MoneyBeforeRows(const StatementTable &table,
-                                       const std::vector<BalanceOperation> &operations);
+                                       const std::vector<BalanceOperation> &operations,
+                                       const RowSelection &rows = RowSelection());

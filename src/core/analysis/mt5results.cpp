@@ -55,12 +55,12 @@ void takeRuns(const std::vector<Run> &runs, bool profit, int *longest, double *l
 } // namespace
 
 Mt5Results CalculateMt5Results(const StatementTable &table, const Mt5OpeningDeals &openingDeals,
-                               QChar decimalSeparator)
+                               QChar decimalSeparator, const RowSelection &rows)
 {
     std::vector<Trade> trades;
     const std::optional<CellError> error = CatchCellError([&] {
         const CellReader cells(table, decimalSeparator);
-        for (int r = 1; r < table.rowCount(); ++r) {
+        for (const int r : rows.of(table)) {
             const std::string_view type = table.cellUtf8(r, Column::Type);
             if (PendingRow(type))
                 continue;

@@ -3,6 +3,7 @@
 
 #include "statement/cellerror.h"
 #include "statement/mt5openingdeals.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QChar>
@@ -57,5 +58,6 @@ struct Mt5Results {
 /// Computes the figures from the table as it stands and the opening deals kept at its import
 /// (each placed after the number of trades it followed; those past the table's trades come
 /// last). A Profit cell that is not a number gives only the error.
+/// Over the selected rows only; an opening deal's closingDealsBefore then counts selected trades.
 Mt5Results CalculateMt5Results(const StatementTable &table, const Mt5OpeningDeals &openingDeals,
-                               QChar decimalSeparator);
+                               QChar decimalSeparator, const RowSelection &rows = RowSelection());

@@ -17,10 +17,11 @@ QStringList PairsGridHeader()
     return {QStringLiteral("Symbol"), QStringLiteral("Profit"), QStringLiteral("Count")};
 }
 
-PairsResult CalculatePairResults(const StatementTable &table, QChar decimalSeparator)
+PairsResult CalculatePairResults(const StatementTable &table, QChar decimalSeparator,
+                                 const RowSelection &rows)
 {
     PairsResult result;
-    const SymbolList symbols = SymbolList::BuildSymbolList(table);
+    const SymbolList symbols = SymbolList::BuildSymbolList(table, rows);
     const int n = symbols.count();
     std::vector<double> sums(size_t(n) + 1, 0.0);
     std::vector<int> counts(size_t(n) + 1, 0);
@@ -28,13 +29,13 @@ PairsResult CalculatePairResults(const StatementTable &table, QChar decimalSepar
     result.curves.resize(size_t(drawn));
     // Each curve gets its exact size first: a million points grown by doubling would leave
     // their earlier copies behind as well.
-    for (int r = 1; r < table.rowCount(); ++r)
+    for (const int r : rows.of(table))
         ++counts[size_t(symbols.indexOfRow(r))];
     for (int k = 1; k <= drawn; ++k)
         result.curves[size_t(k) - 1].points.reserve(size_t(counts[size_t(k)]));
     const std::optional<CellError> error = CatchCellError([&] {
         const CellReader cells(table, decimalSeparator);
-        for (int r = 1; r < table.rowCount(); ++r) {
+        for (const int r : rows.of(table)) {
             const int k = symbols.indexOfRow(r);
             const double p = cells.number(r, Column::Profit);
             sums[size_t(k)] += p;

@@ -4,6 +4,7 @@
 #include "analysis/chartdata.h"
 #include "analysis/gridshading.h"
 #include "statement/cellerror.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QStringList>
@@ -33,4 +34,5 @@ struct PairsResult {
     std::vector<PairCurve> curves; ///< at most kPairCurveCount
 };
 
-PairsResult CalculatePairResults(const StatementTable &table, QChar decimalSeparator);
+PairsResult CalculatePairResults(const StatementTable &table, QChar decimalSeparator,
+                                 const RowSelection &rows = RowSelection());

@@ -196,7 +196,8 @@ QString MaxLimitCaption()
     return QCoreApplication::translate("Returns", "Максимальный убыток, %");
 }
 
-ReturnsResult CalculateReturns(const StatementTable &table, const ReturnsSettings &settings)
+ReturnsResult CalculateReturns(const StatementTable &table, const ReturnsSettings &settings,
+                               const RowSelection &rows)
 {
     const QChar sep = settings.account.decimalSeparator;
     double start = 0, dailyPercent = 0, maxPercent = 0;
@@ -220,8 +221,8 @@ ReturnsResult CalculateReturns(const StatementTable &table, const ReturnsSetting
                 return *seconds;
             cells.fail(row, column, QCoreApplication::translate("Returns", "не время ЧЧ:ММ:СС"));
         };
-        trades.reserve(size_t(table.rowCount()));
-        for (int r = 1; r < table.rowCount(); ++r) {
+        trades.reserve(size_t(rows.count(table)));
+        for (const int r : rows.of(table)) {
             if (PendingRow(table.cellUtf8(r, Column::Type)))
                 continue;
             const qint64 openDay = date(r, Column::OpenDate);

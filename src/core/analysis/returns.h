@@ -6,6 +6,7 @@
 #include "analysis/chartdata.h"
 #include "analysis/gridshading.h"
 #include "statement/cellerror.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QString>
@@ -122,7 +123,8 @@ struct ReturnsResult {
 /// its own, then the two limits), then the first trade row in table order with a bad OpenDate,
 /// OpenTime, CloseDate or CloseTime (dates and times read as the quote chart reads them), a
 /// close before the open (named by CloseTime), or a Profit that is not a number.
-ReturnsResult CalculateReturns(const StatementTable &table, const ReturnsSettings &settings);
+ReturnsResult CalculateReturns(const StatementTable &table, const ReturnsSettings &settings,
+                               const RowSelection &rows = RowSelection());
 
 /// The monthly table as a grid: row 0 "", "Янв" ... "Дек", "Год"; then one row per year with
 /// the percentages (or with `money` the sums). Months are shaded green or red against the

@@ -52,11 +52,12 @@ QStringList RiskGridHeader()
             QCoreApplication::translate("RiskResults", "Недобор")};
 }
 
-RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings &settings)
+RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings &settings,
+                                const RowSelection &rows)
 {
     RiskResult result;
     const QChar sep = settings.decimalSeparator;
-    const SymbolList symbols = SymbolList::BuildSymbolList(table);
+    const SymbolList symbols = SymbolList::BuildSymbolList(table, rows);
     const size_t n = size_t(symbols.count());
     std::vector<double> ratioSum(n + 1, 0.0), shareSum(n + 1, 0.0), shortfallSum(n + 1, 0.0);
     std::vector<int> protectedCount(n + 1, 0);
@@ -65,9 +66,9 @@ RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings 
                              ? *settings.startingBalance
                              : ReadIntegerField(settings.initialBalance, InitialBalanceCaption());
         const CellReader cells(table, sep);
-        const std::vector<MoneyStep> money = MoneyBeforeRows(table, settings.operations);
+        const std::vector<MoneyStep> money = MoneyBeforeRows(table, settings.operations, rows);
         size_t nextMoney = 0;
-        for (int r = 1; r < table.rowCount(); ++r) {
+        for (const int r : rows.of(table)) {
             const double close = cells.number(r, Column::ClosePrice);
             const double takeProfit = cells.number(r, Column::TakeProfit);
             const double stopLoss = cells.number(r, Column::StopLoss);

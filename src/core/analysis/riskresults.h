@@ -4,6 +4,7 @@
 #include "analysis/chartdata.h"
 #include "statement/accountoperations.h"
 #include "statement/cellerror.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QString>
@@ -58,4 +59,5 @@ struct RiskResult {
     TradeCurve shortfall; ///< points left to the take profit, per profitable trade with a target
 };
 
-RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings &settings);
+RiskResult CalculateRiskResults(const StatementTable &table, const RiskSettings &settings,
+                                const RowSelection &rows = RowSelection());

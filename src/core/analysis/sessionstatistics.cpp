@@ -88,7 +88,8 @@ std::optional<int> SessionOfTime(std::string_view text, int serverOffset)
 }
 
 StatisticsResult CalculateSessionStatistics(const StatementTable &table,
-                                            const StatisticsSettings &settings)
+                                            const StatisticsSettings &settings,
+                                            const RowSelection &rows)
 {
     StatisticsResult result;
     const QChar sep = settings.decimalSeparator;
@@ -97,16 +98,16 @@ StatisticsResult CalculateSessionStatistics(const StatementTable &table,
             settings.startingBalance
                 ? *settings.startingBalance
                 : ReadIntegerField(settings.initialBalance, InitialBalanceCaption());
-        const int rows = table.rowCount();
+        const int selected = rows.count(table);
         const int offset =
-            rows > 1 ? ReadIntegerField(settings.serverOffset, ServerOffsetCaption()) : 0;
+            selected > 0 ? ReadIntegerField(settings.serverOffset, ServerOffsetCaption()) : 0;
         const CellReader cells(table, sep);
         auto &sessions = result.sessions;
         double balance = initialBalance;
-        const std::vector<MoneyStep> money = MoneyBeforeRows(table, settings.operations);
+        const std::vector<MoneyStep> money = MoneyBeforeRows(table, settings.operations, rows);
         size_t nextMoney = 0;
-        result.equity.reserve(size_t(rows));
-        for (int r = 1; r < rows; ++r) {
+        result.equity.reserve(size_t(selected));
+        for (const int r : rows.of(table)) {
             const auto session = SessionOfTime(table.cellUtf8(r, Column::OpenTime), offset);
             if (!session)
                 cells.fail(r, Column::OpenTime,

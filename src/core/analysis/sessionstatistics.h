@@ -4,6 +4,7 @@
 #include "analysis/chartdata.h"
 #include "statement/accountoperations.h"
 #include "statement/cellerror.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QString>
@@ -87,4 +88,5 @@ struct StatisticsResult {
 };
 
 StatisticsResult CalculateSessionStatistics(const StatementTable &table,
-                                            const StatisticsSettings &settings);
+                                            const StatisticsSettings &settings,
+                                            const RowSelection &rows = RowSelection());

@@ -65,15 +65,16 @@ QString StreaksTotalCaption()
     return QCoreApplication::translate("Streaks", "Итого");
 }
 
-StreaksResult CalculateStreaks(const StatementTable &table, QChar decimalSeparator)
+StreaksResult CalculateStreaks(const StatementTable &table, QChar decimalSeparator,
+                               const RowSelection &rows)
 {
-    const SymbolList symbols = SymbolList::BuildSymbolList(table);
+    const SymbolList symbols = SymbolList::BuildSymbolList(table, rows);
     const size_t n = size_t(symbols.count());
     std::vector<RunCounter> pairs(n + 1);
     RunCounter total;
     const std::optional<CellError> error = CatchCellError([&] {
         const CellReader cells(table, decimalSeparator);
-        for (int r = 1; r < table.rowCount(); ++r) {
+        for (const int r : rows.of(table)) {
             if (PendingRow(table.cellUtf8(r, Column::Type)))
                 continue;
             const bool win = cells.number(r, Column::Profit) >= 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "statement/cellerror.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QChar>
@@ -34,4 +35,5 @@ struct StreaksResult {
 
 /// Closed trades are the rows that are not deleted pending orders, taken in table order; a
 /// pair's runs are counted within its own trades.
-StreaksResult CalculateStreaks(const StatementTable &table, QChar decimalSeparator);
+StreaksResult CalculateStreaks(const StatementTable &table, QChar decimalSeparator,
+                               const RowSelection &rows = RowSelection());

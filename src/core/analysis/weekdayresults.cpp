@@ -34,10 +34,11 @@ long long TruncatedScale(double value)
     return static_cast<long long>(std::trunc(std::clamp(value, -kLimit, kLimit)));
 }
 
-WeekdaysResult CalculateWeekdayResults(const StatementTable &table, QChar decimalSeparator)
+WeekdaysResult CalculateWeekdayResults(const StatementTable &table, QChar decimalSeparator,
+                                       const RowSelection &rows)
 {
     WeekdaysResult result;
-    const SymbolList symbols = SymbolList::BuildSymbolList(table);
+    const SymbolList symbols = SymbolList::BuildSymbolList(table, rows);
     const size_t n = size_t(symbols.count());
     // dayPairSum[d * (n + 1) + k]: weekday d = 1 (Sunday) .. 7 (Saturday), pair slot k = 1 .. n.
     std::vector<double> dayPairSum(8 * (n + 1), 0.0);
@@ -45,7 +46,7 @@ WeekdaysResult CalculateWeekdayResults(const StatementTable &table, QChar decima
     std::array<double, 8> winSum{}, lossSum{};
     const std::optional<CellError> error = CatchCellError([&] {
         const CellReader cells(table, decimalSeparator);
-        for (int r = 1; r < table.rowCount(); ++r) {
+        for (const int r : rows.of(table)) {
             const double p = cells.number(r, Column::Profit);
             const int d = cells.weekday(r, Column::OpenDate);
             const size_t k = size_t(symbols.indexOfRow(r));

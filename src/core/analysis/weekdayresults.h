@@ -3,6 +3,7 @@
 
 #include "analysis/gridshading.h"
 #include "statement/cellerror.h"
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QStringList>
@@ -36,4 +37,5 @@ struct WeekdaysResult {
 long long TruncatedScale(double value);
 
 /// Weekday of each trade from its OpenDate; Saturday and Sunday trades are counted nowhere shown.
-WeekdaysResult CalculateWeekdayResults(const StatementTable &table, QChar decimalSeparator);
+WeekdaysResult CalculateWeekdayResults(const StatementTable &table, QChar decimalSeparator,
+                                       const RowSelection &rows = RowSelection());

@@ -44,12 +44,12 @@ int SymbolList::add(std::string_view s, uint32_t h)
     return index;
 }
 
-SymbolList SymbolList::BuildSymbolList(const StatementTable &table)
+SymbolList SymbolList::BuildSymbolList(const StatementTable &table, const RowSelection &rows)
 {
     SymbolList list;
     list.grow();
     list.m_rowIndex.resize(size_t(table.rowCount()));
-    for (int row = 1; row < table.rowCount(); ++row) {
+    for (const int row : rows.of(table)) {
         const std::string_view symbol = table.cellUtf8(row, Column::Symbol);
         const uint32_t h = hash(symbol);
         int index = list.find(symbol, h);

@@ -1,6 +1,7 @@
 // The distinct symbols of a statement in order of first appearance, with their 1-based index.
 #pragma once
 
+#include "statement/rowselection.h"
 #include "statement/statementtable.h"
 
 #include <QStringList>
@@ -13,8 +14,10 @@
 /// Built afresh from the table of the moment by each calculation; never capped.
 class SymbolList {
 public:
-    /// Lists the `Symbol` cells of rows 1.. in order of first appearance (BuildSymbolList).
-    static SymbolList BuildSymbolList(const StatementTable &table);
+    /// Lists the `Symbol` cells of the selected rows (rows 1.. by default) in order of first
+    /// appearance (BuildSymbolList).
+    static SymbolList BuildSymbolList(const StatementTable &table,
+                                      const RowSelection &rows = RowSelection());
 
     int count() const { return int(m_symbols.size()); }
     /// Entry i, 0-based.
@@ -26,7 +29,7 @@ public:
     int SymbolIndex(const QString &symbol) const;
 
     /// SymbolIndex of the Symbol cell of `row` of the table the list was built from, looked up
-    /// once while building (0 for the header row).
+    /// once while building (0 for the header row and rows left out of the selection).
     int indexOfRow(int row) const { return m_rowIndex[size_t(row)]; }
 
 private:

@@ -114,6 +114,9 @@ ExcursionsTab::ExcursionsTab(OrderListModel *orders, QuoteChartPage *chartPage, 
 
 bool ExcursionsTab::calculate()
 {
+    const std::optional<TabSelection> selection = select();
+    if (!selection)
+        return false;
     if (m_chartPage->historyFolder().trimmed().isEmpty()) {
         // Not a fault of the statement: the tab says what to do instead of a message box, so
         // pressing every "Расчет" at once (a new window, --calculate) stays quiet.
@@ -124,7 +127,7 @@ bool ExcursionsTab::calculate()
     settings.historyFolder = m_chartPage->historyFolder();
     settings.gmtShift = m_chartPage->gmtShiftText();
     settings.decimalSeparator = orders()->decimalSeparator();
-    ExcursionsResult result = CalculateExcursions(orders()->table(), settings);
+    ExcursionsResult result = CalculateExcursions(orders()->table(), settings, selection->rows);
     if (showError(result.error))
         return false;
     m_result = std::move(result);

@@ -69,7 +69,11 @@ OutcomesTab::OutcomesTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(
 
 bool OutcomesTab::calculate()
 {
-    OutcomesResult result = CalculateExitOutcomes(orders()->table(), orders()->decimalSeparator());
+    const std::optional<TabSelection> selection = select();
+    if (!selection)
+        return false;
+    OutcomesResult result =
+        CalculateExitOutcomes(orders()->table(), orders()->decimalSeparator(), selection->rows);
     if (showError(result.error))
         return false;
     m_result = std::move(result);

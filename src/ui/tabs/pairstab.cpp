@@ -68,7 +68,11 @@ PairsTab::PairsTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(orders
 
 bool PairsTab::calculate()
 {
-    PairsResult result = CalculatePairResults(orders()->table(), orders()->decimalSeparator());
+    const std::optional<TabSelection> selection = select();
+    if (!selection)
+        return false;
+    PairsResult result =
+        CalculatePairResults(orders()->table(), orders()->decimalSeparator(), selection->rows);
     if (showError(result.error))
         return false;
     m_result = std::move(result);

@@ -292,15 +292,18 @@ QChar ReturnsTab::separator() const
 
 bool ReturnsTab::calculate()
 {
+    const std::optional<TabSelection> selection = select();
+    if (!selection)
+        return false;
     ReturnsSettings settings;
     settings.account.initialBalance = m_balanceField.text();
     settings.account.startingBalance = m_balanceField.statementBalance();
-    if (const std::optional<AccountOperations> &account = orders()->account())
-        settings.account.operations = account->operations;
+    if (selection->account)
+        settings.account.operations = selection->account->operations;
     settings.account.decimalSeparator = separator();
     settings.dailyLimitPercent = m_dailyLimit->text();
     settings.maxLimitPercent = m_maxLimit->text();
-    ReturnsResult result = CalculateReturns(orders()->table(), settings);
+    ReturnsResult result = CalculateReturns(orders()->table(), settings, selection->rows);
     if (showError(result.error))
         return false;
     show(std::move(result));
@@ -310,9 +313,7 @@ bool ReturnsTab::calculate()
 void ReturnsTab::reset()
 {
     // A new statement: its own starting balance, when it has one, goes into the balance field.
-    const std::optional<AccountOperations> &account = orders()->account();
-    m_balanceField.setStatementBalance(
-        account ? std::optional<double>(account->startingBalance) : std::nullopt, separator());
+    m_balanceField.setStatementBalance(orders()->filteredStartingBalance(), separator());
     show(ReturnsResult());
 }
 

@@ -100,13 +100,16 @@ RiskTab::RiskTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(orders, 
 
 bool RiskTab::calculate()
 {
+    const std::optional<TabSelection> selection = select();
+    if (!selection)
+        return false;
     RiskSettings settings;
     settings.initialBalance = m_balanceField.text();
     settings.startingBalance = m_balanceField.statementBalance();
-    if (const std::optional<AccountOperations> &account = orders()->account())
-        settings.operations = account->operations;
+    if (selection->account)
+        settings.operations = selection->account->operations;
     settings.decimalSeparator = orders()->decimalSeparator();
-    RiskResult result = CalculateRiskResults(orders()->table(), settings);
+    RiskResult result = CalculateRiskResults(orders()->table(), settings, selection->rows);
     if (showError(result.error))
         return false;
     m_result = std::move(result);
@@ -121,9 +124,7 @@ bool RiskTab::calculate()
 void RiskTab::reset()
 {
     // A new statement: its own starting balance, when it has one, goes into the balance field.
-    const std::optional<AccountOperations> &account = orders()->account();
-    m_balanceField.setStatementBalance(account ? std::optional<double>(account->startingBalance)
-                                               : std::nullopt,
+    m_balanceField.setStatementBalance(orders()->filteredStartingBalance(),
                                        orders()->decimalSeparator());
     m_result = RiskResult();
     m_pairGridModel->setGrid({RiskGridHeader()});

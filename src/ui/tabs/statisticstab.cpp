@@ -182,14 +182,18 @@ StatisticsTab::StatisticsTab(OrderListModel *orders, QWidget *parent) : Analysis
 
 bool StatisticsTab::calculate()
 {
+    const std::optional<TabSelection> selection = select();
+    if (!selection)
+        return false;
     StatisticsSettings settings;
     settings.serverOffset = m_serverOffset->text();
     settings.initialBalance = m_balanceField.text();
     settings.startingBalance = m_balanceField.statementBalance();
-    if (const std::optional<AccountOperations> &account = orders()->account())
-        settings.operations = account->operations;
+    if (selection->account)
+        settings.operations = selection->account->operations;
     settings.decimalSeparator = orders()->decimalSeparator();
-    StatisticsResult result = CalculateSessionStatistics(orders()->table(), settings);
+    StatisticsResult result =
+        CalculateSessionStatistics(orders()->table(), settings, selection->rows);
     if (showError(result.error))
         return false;
     show(std::move(result));
@@ -199,9 +203,7 @@ bool StatisticsTab::calculate()
 void StatisticsTab::reset()
 {
     // A new statement: its own starting balance, when it has one, goes into the balance field.
-    const std::optional<AccountOperations> &account = orders()->account();
-    m_balanceField.setStatementBalance(account ? std::optional<double>(account->startingBalance)
-                                               : std::nullopt,
+    m_balanceField.setStatementBalance(orders()->filteredStartingBalance(),
                                        orders()->decimalSeparator());
     m_result = StatisticsResult();
     m_equityLabels = PointLabels();

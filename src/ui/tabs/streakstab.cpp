@@ -62,7 +62,11 @@ StreaksTab::StreaksTab(OrderListModel *orders, QWidget *parent) : AnalysisTab(or
 
 bool StreaksTab::calculate()
 {
-    StreaksResult result = CalculateStreaks(orders()->table(), orders()->decimalSeparator());
+    const std::optional<TabSelection> selection = select();
+    if (!selection)
+        return false;
+    StreaksResult result =
+        CalculateStreaks(orders()->table(), orders()->decimalSeparator(), selection->rows);
     if (showError(result.error))
         return false;
     m_result = std::move(result);

@@ -184,15 +184,19 @@ void SummaryTab::layOutFigures()
 
 bool SummaryTab::calculate()
 {
+    const std::optional<TabSelection> selection = select();
+    if (!selection)
+        return false;
     layOutFigures();
     SummarySettings settings;
     settings.initialBalance = m_initialBalance->text();
     settings.startingBalance = m_initialBalance->statementBalance();
-    if (const std::optional<AccountOperations> &account = orders()->account())
-        settings.operations = account->operations;
+    if (selection->account)
+        settings.operations = selection->account->operations;
     settings.decimalSeparator = orders()->decimalSeparator();
-    settings.mt5 = orders()->mt5();
-    AccountSummaryResult result = CalculateAccountSummary(orders()->table(), settings);
+    settings.mt5 = selection->mt5;
+    AccountSummaryResult result =
+        CalculateAccountSummary(orders()->table(), settings, selection->rows);
     if (showError(result.error))
         return false;
     show(std::move(result));

@@ -100,8 +100,11 @@ void WeekdayTab::reset()
 
 bool WeekdayTab::calculate()
 {
+    const std::optional<TabSelection> selection = select();
+    if (!selection)
+        return false;
     WeekdaysResult result =
-        CalculateWeekdayResults(orders()->table(), orders()->decimalSeparator());
+        CalculateWeekdayResults(orders()->table(), orders()->decimalSeparator(), selection->rows);
     if (showError(result.error))
         return false;
     m_result = std::move(result);
