@@ -67,6 +67,18 @@ FilterBar::FilterBar(OrderListModel *orders, QWidget *parent)
     // The list is the table's as it stands when the drop-down opens.
     connect(menu, &QMenu::aboutToShow, this, &FilterBar::fillPairs);
     connect(m_pairList, &QListWidget::itemChanged, this, &FilterBar::pairToggled);
+    // A click on a pair's name toggles it too, not only a click on its box: the box toggles
+    // itself between the press and the click, so a state unchanged since the press means the
+    // click was on the name.
+    connect(m_pairList, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) {
+        m_pressedItem = item;
+        m_pressedState = item->checkState();
+    });
+    connect(m_pairList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item == m_pressedItem && item->checkState() == m_pressedState)
+            item->setCheckState(m_pressedState == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        m_pressedItem = nullptr;
+    });
 
     m_side = new QComboBox(this);
     m_side->setObjectName(QStringLiteral("filterSide"));

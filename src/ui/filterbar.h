@@ -48,13 +48,15 @@ private:
     std::optional<QDate> dateOf(const QDateEdit *edit) const;
 
     OrderListModel *m_orders;
-    QDateEdit *m_from;       // filterFrom
-    QDateEdit *m_to;         // filterTo
-    QComboBox *m_period;     // filterPeriod
-    QToolButton *m_pairs;    // filterPairs
-    QListWidget *m_pairList; // filterPairList, inside the drop-down
-    QComboBox *m_side;       // filterSide
-    QLabel *m_count;         // filterCount
+    QDateEdit *m_from;                        // filterFrom
+    QDateEdit *m_to;                          // filterTo
+    QComboBox *m_period;                      // filterPeriod
+    QToolButton *m_pairs;                     // filterPairs
+    QListWidget *m_pairList;                  // filterPairList, inside the drop-down
+    QListWidgetItem *m_pressedItem = nullptr; // the pair under the mouse press, until its click
+    Qt::CheckState m_pressedState = Qt::Unchecked; // its box at the press
+    QComboBox *m_side;                             // filterSide
+    QLabel *m_count;                               // filterCount
     QDate m_today;
     int m_shown = 0;
     bool m_updating = false; // the controls are set from code: no filter change yet

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void unreadableCloseDateWithPeriod();
     void editGoesToTheRowItself();
     void openEndCalendarShowsToday();
+    void clickOnPair_data();
+    void clickOnPair();
 
 private:
     QTemporaryDir m_dir;
@@ -288,6 +291,38 @@ void TestFilterBar::openEndCalendarShowsToday()
     QTRY_VERIFY(calendar->isVisible());
     QCOMPARE(calendar->yearShown(), 2023);
     QCOMPARE(calendar->monthShown(), 7);
+}
+
+void TestFilterBar::clickOnPair_data()
+{
+    QTest::addColumn<bool>("onBox");
+    QTest::newRow("on its name") << false;
+    QTest::newRow("on its box") << true;
+}
+
+// A click toggles the pair once, wherever on its line it lands.
+void TestFilterBar::clickOnPair()
+{
+    QFETCH(bool, onBox);
+    MainWindow window;
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
+    auto *button = child<QToolButton>(window.filterBar(), "filterPairs");
+    button->menu()->popup(QPoint(0, 0));
+    auto *list = child<QListWidget>(window.filterBar(), "filterPairList");
+    QVERIFY(QTest::qWaitForWindowExposed(button->menu()));
+    QListWidgetItem *eurusd = list->item(1);
+    QCOMPARE(eurusd->data(Qt::UserRole).toString(), QStringLiteral("EURUSD"));
+    const QRect line = list->visualItemRect(eurusd);
+    const int box = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
+    const QPoint at = onBox ? QPoint(line.left() + 3 + box / 2, line.center().y())
+                            : QPoint(line.left() + box + 40, line.center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(eurusd->checkState(), Qt::Unchecked);
+    QCOMPARE(listedTickets(window), (QStringList{"1002", "1005"}));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(eurusd->checkState(), Qt::Checked);
+    QCOMPARE(listedTickets(window).size(), 5);
+    button->menu()->hide();
 }
 
 QTEST_MAIN(TestFilterBar)
