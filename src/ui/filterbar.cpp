@@ -258,8 +258,21 @@ void FilterBar::controlsChanged()
     m_orders->setFilter(filter());
 }
 
+void FilterBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateCount();
+}
+
 void FilterBar::updateCount()
 {
+    if (!isEnabled()) {
+        // Before the first import the list holds one blank row, which is no trade.
+        m_shown = 0;
+        m_count->clear();
+        return;
+    }
     const StatementTable &table = m_orders->table();
     const int total = std::max(0, table.rowCount() - 1);
     int shown = total;

@@ -98,6 +98,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // The filter bar between the banner and the pages: every tab computes over what it passes.
     m_filterBar = new FilterBar(m_orders, client);
     m_filterBar->setGeometry(1, 84, 942, barHeight);
+    m_filterBar->setEnabled(false); // nothing to filter until a statement is imported
 
     auto *signalsPage = new SignalsTab;
 
@@ -427,6 +428,7 @@ bool MainWindow::importStatementFile(const QString &path)
         tab->setNothingSelected(false);
         tab->calculateButton()->setEnabled(true);
     }
+    m_filterBar->setEnabled(true);
     m_chartPage->clearTrade();
     showChartHints(true);
     m_statementPath = path;

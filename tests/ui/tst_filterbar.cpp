@@ -202,8 +202,12 @@ void TestFilterBar::changeEmptiesTabs()
 void TestFilterBar::importShowsEverything()
 {
     MainWindow window;
-    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     FilterBar *bar = window.filterBar();
+    // Before any statement there is nothing to filter and no trade to count.
+    QVERIFY(!bar->isEnabled());
+    QCOMPARE(child<QLabel>(bar, "filterCount")->text(), QString());
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
+    QVERIFY(bar->isEnabled());
     child<QDateEdit>(bar, "filterFrom")->setDate(QDate(2024, 2, 1));
     choosePairs(bar, {"EURUSD"});
     child<QComboBox>(bar, "filterSide")->setCurrentIndex(1);
@@ -271,6 +275,7 @@ void TestFilterBar::editGoesToTheRowItself()
 void TestFilterBar::openEndCalendarShowsToday()
 {
     MainWindow window;
+    QVERIFY(window.importStatementFile(WriteTempFile(m_dir, kStatement)));
     window.show();
     FilterBar *bar = window.filterBar();
     bar->setToday(QDate(2024, 3, 12));
