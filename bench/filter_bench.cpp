@@ -7,6 +7,7 @@
 #include "analysis/filteredaccount.h"
 #include "analysis/pairresults.h"
 #include "analysis/sessionstatistics.h"
+#include "benchtimes.h"
 #include "formats/statementimport.h"
 #include "statement/filterkeys.h"
 #include "statement/rowfilter.h"
@@ -22,25 +23,6 @@
 #include <vector>
 
 namespace {
-
-struct Times {
-    std::vector<double> ms;
-    double fastest() const { return *std::min_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
-
-template <typename Work> double timeMs(Work &&work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 // The earliest and latest CloseDate of the table, read as the filter reads them.
 std::pair<QDate, QDate> closeDateRange(const StatementTable &table)

@@ -2,6 +2,7 @@
 // statement, in turns, and prints the fastest and median times and their ratio.
 #include "analysis/accountsummary.h"
 #include "analysis/returns.h"
+#include "benchtimes.h"
 #include "formats/statementimport.h"
 
 #include <QCoreApplication>
@@ -11,29 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-struct Times {
-    std::vector<double> ms;
-    double fastest() const { return *std::min_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
-
-template <typename Work> double timeMs(Work &&work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

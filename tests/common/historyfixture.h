@@ -79,4 +79,31 @@ inline std::vector<HistoryBar> risingBars(qint64 first, int count, int minutes)
     return bars;
 }
 
+/// The header line of the MetaTrader 5 bar export.
+inline const char kMt5Header[] =
+    "<DATE>\t<TIME>\t<OPEN>\t<HIGH>\t<LOW>\t<CLOSE>\t<TICKVOL>\t<VOL>\t<SPREAD>";
+
+/// The bars as the MT4 History Center exports them (YYYY.MM.DD,HH:MM,open,high,low,close,volume,
+/// no header) or, with `mt5`, as the MetaTrader 5 bar export (tab-separated under its header,
+/// times with seconds); each price written by `price`, each line ended by `lineEnd`.
+inline QByteArray barExportBytes(const std::vector<HistoryBar> &bars, bool mt5,
+                                 QString (*price)(double), const char *lineEnd = "\r\n")
+{
+    QByteArray out = mt5 ? QByteArray(kMt5Header) + lineEnd : QByteArray();
+    const QString line = mt5 ? QStringLiteral("%1.%2.%3\t%4:%5:00\t%6\t%7\t%8\t%9\t120\t0\t12")
+                             : QStringLiteral("%1.%2.%3,%4:%5,%6,%7,%8,%9,120");
+    for (const HistoryBar &b : bars) {
+        const BarDateTime t = *BarDateTime::fromTime(b.time);
+        out += line.arg(t.year)
+                   .arg(t.month, 2, 10, QLatin1Char('0'))
+                   .arg(t.day, 2, 10, QLatin1Char('0'))
+                   .arg(t.hour, 2, 10, QLatin1Char('0'))
+                   .arg(t.minute, 2, 10, QLatin1Char('0'))
+                   .arg(price(b.open), price(b.high), price(b.low), price(b.close))
+                   .toLatin1() +
+               lineEnd;
+    }
+    return out;
+}
+
 } // namespace historyfixture

@@ -313,19 +313,9 @@ void TestExcursions::onePassAgreesWithAPlainSearch()
     const QString folder = m_dir.filePath(QStringLiteral("walk"));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(WriteFile(folder + QStringLiteral("/EURUSD1.hst"), historyBytes(401, bars)));
-    QByteArray mt4;
-    for (const HistoryBar &b : bars) {
-        const BarDateTime d = *BarDateTime::fromTime(b.time);
-        mt4 += QStringLiteral("%1.%2.%3,%4:%5,%6,%7,%8,%9,1\n")
-                   .arg(d.year)
-                   .arg(d.month, 2, 10, QLatin1Char('0'))
-                   .arg(d.day, 2, 10, QLatin1Char('0'))
-                   .arg(d.hour, 2, 10, QLatin1Char('0'))
-                   .arg(d.minute, 2, 10, QLatin1Char('0'))
-                   .arg(QString::number(b.open, 'g', 17), QString::number(b.high, 'g', 17),
-                        QString::number(b.low, 'g', 17), QString::number(b.close, 'g', 17))
-                   .toLatin1();
-    }
+    // Prices written exactly, so the export holds the same bars as the history file.
+    const QByteArray mt4 = barExportBytes(
+        bars, false, [](double v) { return QString::number(v, 'g', 17); }, "\n");
     QVERIFY(WriteFile(folder + QStringLiteral("/GBPUSD1.csv"), mt4));
 
     // Trades in the first week and the last two, none between: the pass seeks over the middle.

@@ -19,9 +19,6 @@ using namespace historyfixture;
 
 namespace {
 
-const char kMt5Header[] =
-    "<DATE>\t<TIME>\t<OPEN>\t<HIGH>\t<LOW>\t<CLOSE>\t<TICKVOL>\t<VOL>\t<SPREAD>";
-
 QString price(double value)
 {
     return QString::number(value, 'f', 5);
@@ -29,36 +26,12 @@ QString price(double value)
 
 QByteArray mt4Export(const std::vector<HistoryBar> &bars)
 {
-    QByteArray out;
-    for (const HistoryBar &b : bars) {
-        const BarDateTime t = *BarDateTime::fromTime(b.time);
-        out += QStringLiteral("%1.%2.%3,%4:%5,%6,%7,%8,%9,120\r\n")
-                   .arg(t.year)
-                   .arg(t.month, 2, 10, QLatin1Char('0'))
-                   .arg(t.day, 2, 10, QLatin1Char('0'))
-                   .arg(t.hour, 2, 10, QLatin1Char('0'))
-                   .arg(t.minute, 2, 10, QLatin1Char('0'))
-                   .arg(price(b.open), price(b.high), price(b.low), price(b.close))
-                   .toLatin1();
-    }
-    return out;
+    return barExportBytes(bars, false, price);
 }
 
 QByteArray mt5Export(const std::vector<HistoryBar> &bars)
 {
-    QByteArray out = QByteArray(kMt5Header) + "\r\n";
-    for (const HistoryBar &b : bars) {
-        const BarDateTime t = *BarDateTime::fromTime(b.time);
-        out += QStringLiteral("%1.%2.%3\t%4:%5:00\t%6\t%7\t%8\t%9\t120\t0\t12\r\n")
-                   .arg(t.year)
-                   .arg(t.month, 2, 10, QLatin1Char('0'))
-                   .arg(t.day, 2, 10, QLatin1Char('0'))
-                   .arg(t.hour, 2, 10, QLatin1Char('0'))
-                   .arg(t.minute, 2, 10, QLatin1Char('0'))
-                   .arg(price(b.open), price(b.high), price(b.low), price(b.close))
-                   .toLatin1();
-    }
-    return out;
+    return barExportBytes(bars, true, price);
 }
 
 std::vector<HistoryBar> allBars(BarStream &stream)
