@@ -8,16 +8,16 @@
         <translation>About</translation>
     </message>
     <message>
-        <source>Анализ истории торгового счёта: сессии и кривая баланса, валютные пары, рабочие дни, риск и мани-менеджмент, исходы сделок.</source>
-        <translation>Trading account history analysis: sessions and the balance curve, currency pairs, weekdays, risk and money management, trade outcomes.</translation>
-    </message>
-    <message>
         <source>Импортируйте выписку закрытых ордеров (F2) и нажмите «Расчет» на нужной вкладке.</source>
         <translation>Import a statement of closed orders (F2) and press “Calculate” on the tab you need.</translation>
     </message>
     <message>
         <source>Разработчики: команда Veltrano.&lt;br&gt;Вопросы и предложения: </source>
         <translation>Developers: the Veltrano team.&lt;br&gt;Questions and suggestions: </translation>
+    </message>
+    <message>
+        <source>Анализ истории счёта: сессии, пары, дни недели, риск, исходы, серии, просадки, доходность, MAE/MFE — за любой период.</source>
+        <translation>Account history analysis: sessions, pairs, weekdays, risk, outcomes, streaks, drawdowns, returns, MAE/MFE — over any period.</translation>
     </message>
 </context>
 <context>

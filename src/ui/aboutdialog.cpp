@@ -30,8 +30,8 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     text->setFont(big);
     text->setBackgroundRole(QPalette::Window);
     text->setHtml(QStringLiteral("<p><b>Veltrano V 1.0</b></p><p>") +
-                  tr("Анализ истории торгового счёта: сессии и кривая баланса, валютные пары, "
-                     "рабочие дни, риск и мани-менеджмент, исходы сделок.") +
+                  tr("Анализ истории счёта: сессии, пары, дни недели, риск, исходы, серии, "
+                     "просадки, доходность, MAE/MFE — за любой период.") +
                   QStringLiteral("</p><p>") +
                   tr("Импортируйте выписку закрытых ордеров (F2) и нажмите «Расчет» на нужной "
                      "вкладке.") +

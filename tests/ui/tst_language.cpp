@@ -1,6 +1,7 @@
 // The window's language: Qt's own dialogs in Russian for the Russian window, every caption in
 // English for the English one, the choice in "Язык / Language" remembered in the settings file,
 // and F1 opening the manual of the chosen language.
+#include "aboutdialog.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "settingsfile.h"
@@ -22,9 +23,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 class TestLanguage : public QObject {
     Q_OBJECT
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void englishWindowHasNoRussianLeft();
     void menuRemembersTheChoice();
     void helpOpensTheManualOfTheLanguage();
+    void aboutTextFits_data();
+    void aboutTextFits();
 };
 
 namespace {
@@ -268,6 +273,26 @@ void TestLanguage::helpOpensTheManualOfTheLanguage()
     QCOMPARE(SiteAddresses::built(bin, Translations::Language::English).helpPage,
              QUrl::fromLocalFile(english));
     QCOMPARE(SiteAddresses::built(bin).helpPage, QUrl::fromLocalFile(russian));
+}
+
+void TestLanguage::aboutTextFits_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("ru") << int(Translations::Language::Russian);
+    QTest::newRow("en") << int(Translations::Language::English);
+}
+
+// The About window's text fits its place in either language: nothing to scroll to.
+void TestLanguage::aboutTextFits()
+{
+    QFETCH(int, language);
+    Translations::install(Translations::Language(language), kFolder, false);
+    AboutDialog about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    auto *text = about.findChild<QTextBrowser *>();
+    QVERIFY(text);
+    QCOMPARE(text->verticalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TestLanguage)
