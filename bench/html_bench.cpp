@@ -1,6 +1,7 @@
 // veltrano-html-bench [TRADES [html|csv]]: imports the same generated trades as the terminal's
 // HTML statement and as a semicolon file, taking turns, and reports the first, fastest and median
 // times of each and their ratios; with a format named, imports only that one (for a profiler).
+#include "benchtimes.h"
 #include "formats/statementimport.h"
 #include "statementgenerator.h"
 
@@ -9,46 +10,18 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-double cpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-struct Timing {
-    std::vector<double> walls; // wall time of each run, in order
-    double cpuMs = 1e30;       // processor time of all threads, least of the runs
-    double fastestWallMs() const { return *std::min_element(walls.begin(), walls.end()); }
-    double medianWallMs() const
-    {
-        std::vector<double> sorted = walls;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-    }
-};
-
 constexpr int kRuns = 11;
 
 // One import, added to the timing.
-void timeImport(const QString &path, ImportResult *result, Timing *timing)
+void timeImport(const QString &path, ImportResult *result, Times *times)
 {
-    QElapsedTimer timer;
-    const double cpuBefore = cpuMs();
-    timer.start();
-    *result = ImportStatement(path);
-    const double wall = double(timer.nsecsElapsed()) / 1e6;
-    timing->walls.push_back(wall);
-    timing->cpuMs = std::min(timing->cpuMs, cpuMs() - cpuBefore);
+    TimeRun(times, [&] { *result = ImportStatement(path); });
 }
 
 } // namespace
@@ -67,16 +40,15 @@ int main(int argc, char *argv[])
 
     if (args.size() > 2) {
         ImportResult only;
-        Timing t;
+        Times t;
         for (int run = 0; run < kRuns; ++run)
             timeImport(args[2] == QLatin1String("html") ? html : csv, &only, &t);
-        std::printf("%.1f ms wall (median %.1f), %.1f ms cpu\n", t.fastestWallMs(),
-                    t.medianWallMs(), t.cpuMs);
+        std::printf("%.1f ms wall (median %.1f), %.1f ms cpu\n", t.fastest(), t.median(), t.cpuMs);
         return only.table ? 0 : 1;
     }
     // The two imports take turns, so that a slower spell of the machine weighs on both alike.
     ImportResult fromCsv, fromHtml;
-    Timing csvTime, htmlTime;
+    Times csvTime, htmlTime;
     for (int run = 0; run < kRuns; ++run) {
         timeImport(csv, &fromCsv, &csvTime);
         timeImport(html, &fromHtml, &htmlTime);
@@ -103,15 +75,12 @@ int main(int argc, char *argv[])
     };
     std::printf("             file      first   fastest    median       cpu\n");
     std::printf("semicolon  %7.1f MiB %6.1f ms %6.1f ms %6.1f ms %6.1f ms\n", mib(csv),
-                csvTime.walls.front(), csvTime.fastestWallMs(), csvTime.medianWallMs(),
-                csvTime.cpuMs);
+                csvTime.ms.front(), csvTime.fastest(), csvTime.median(), csvTime.cpuMs);
     std::printf("html       %7.1f MiB %6.1f ms %6.1f ms %6.1f ms %6.1f ms\n", mib(html),
-                htmlTime.walls.front(), htmlTime.fastestWallMs(), htmlTime.medianWallMs(),
-                htmlTime.cpuMs);
+                htmlTime.ms.front(), htmlTime.fastest(), htmlTime.median(), htmlTime.cpuMs);
     std::printf("ratio                %6.2f x  %6.2f x  %6.2f x  %6.2f x  (%d rows, tables %s)\n",
-                htmlTime.walls.front() / csvTime.walls.front(),
-                htmlTime.fastestWallMs() / csvTime.fastestWallMs(),
-                htmlTime.medianWallMs() / csvTime.medianWallMs(), htmlTime.cpuMs / csvTime.cpuMs,
+                htmlTime.ms.front() / csvTime.ms.front(), htmlTime.fastest() / csvTime.fastest(),
+                htmlTime.median() / csvTime.median(), htmlTime.cpuMs / csvTime.cpuMs,
                 b.rowCount() - 1, same ? "identical" : "DIFFER");
     return same ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "analysis/riskresults.h"
 #include "analysis/sessionstatistics.h"
 #include "analysis/weekdayresults.h"
+#include "benchtimes.h"
 #include "formats/statementimport.h"
 #include "report.h"
 #include "statement/parsenumber.h"
@@ -22,24 +23,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 /// Runs `veltrano-report --json FILE > /dev/null` as a process of its own, as a user runs it;
 /// returns its peak resident memory in MiB (negative when it failed) and its time in `ms`.
@@ -83,7 +68,7 @@ int main(int argc, char *argv[])
     // First, while this process is small: the report's own process.
     double reportMs = 0;
     const double reportPeak = reportPeakMiB(path, &reportMs);
-    const double baseline = peakMiB();
+    const double baseline = PeakMiB();
 
     ImportResult imported;
     const double importMs = timeMs([&] { imported = ImportStatement(path); });
@@ -144,8 +129,8 @@ int main(int argc, char *argv[])
         std::fclose(null);
         report("json report", ms, !ok);
     }
-    std::printf("peak RSS      %10.1f MiB  (%.2f x file; %.1f MiB before the import)\n", peakMiB(),
-                peakMiB() / fileMiB, baseline);
+    std::printf("peak RSS      %10.1f MiB  (%.2f x file; %.1f MiB before the import)\n", PeakMiB(),
+                PeakMiB() / fileMiB, baseline);
     if (reportPeak < 0) {
         std::fprintf(stderr, "%s --json failed\n", VELTRANO_REPORT);
         return 1;

@@ -6,6 +6,7 @@
 // and reports the process's peak memory. veltrano-mt5-bench --stages FILE... times the stages of
 // reading given reports instead: the report, its table, its Results figures.
 #include "analysis/mt5results.h"
+#include "benchtimes.h"
 #include "formats/htmltablereader.h"
 #include "formats/mt5report.h"
 #include "formats/mt5trades.h"
@@ -23,8 +24,6 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -33,43 +32,6 @@
 #include <vector>
 
 namespace {
-
-double cpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-struct Timing {
-    std::vector<double> walls; // wall time of each run, in order
-    double cpuMs = 1e30;       // processor time, least of the runs
-    double fastest() const { return *std::min_element(walls.begin(), walls.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = walls;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-    }
-};
-
-template <typename Work> void timeIt(Timing *timing, Work &&work)
-{
-    QElapsedTimer timer;
-    const double cpuBefore = cpuMs();
-    timer.start();
-    work();
-    timing->walls.push_back(double(timer.nsecsElapsed()) / 1e6);
-    timing->cpuMs = std::min(timing->cpuMs, cpuMs() - cpuBefore);
-}
 
 // The rows of a table as texts, in ticket and close order: the report lists its trades in the
 // order of their close, the semicolon file in the order of their open. A pending order's swap
@@ -165,19 +127,19 @@ int stages(const QStringList &files)
             return 1;
         }
         const QByteArray bytes = file.readAll();
-        Timing report, table, results;
+        Times report, table, results;
         int rows = 0;
         for (int run = 0; run < kRuns; ++run) {
             Mt5ReportReading reading;
-            timeIt(&report, [&] { reading = ReadMt5Report(bytes); });
+            TimeRun(&report, [&] { reading = ReadMt5Report(bytes); });
             if (!reading.report) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(reading.error));
                 return 1;
             }
             Mt5Trades trades;
-            timeIt(&table, [&] { trades = TradesOfMt5Report(*reading.report); });
+            TimeRun(&table, [&] { trades = TradesOfMt5Report(*reading.report); });
             rows = trades.table.rowCount() - 1;
-            timeIt(&results, [&] {
+            TimeRun(&results, [&] {
                 CalculateMt5Results(trades.table, trades.openingDeals, QLatin1Char('.'));
             });
         }
@@ -221,21 +183,21 @@ int main(int argc, char *argv[])
             return 2;
         }
         ImportResult only;
-        Timing t;
+        Times t;
         for (int run = 0; run < runs; ++run)
-            timeIt(&t, [&] { only = ImportStatement(paths[size_t(it - names.begin())]); });
+            TimeRun(&t, [&] { only = ImportStatement(paths[size_t(it - names.begin())]); });
         std::printf("%.1f ms wall (median %.1f), %.1f ms cpu, peak memory %.0f MiB\n", t.fastest(),
-                    t.median(), t.cpuMs, peakMiB());
+                    t.median(), t.cpuMs, PeakMiB());
         return only.table ? 0 : 1;
     }
 
     // The imports take turns, so that a slower spell of the machine weighs on each alike.
     std::array<ImportResult, 3> results;
-    std::array<Timing, 3> timings;
+    std::array<Times, 3> timings;
     for (int run = 0; run < runs; ++run)
         for (size_t i = 0; i < paths.size(); ++i) {
             results[i] = ImportResult();
-            timeIt(&timings[i], [&] { results[i] = ImportStatement(paths[i]); });
+            TimeRun(&timings[i], [&] { results[i] = ImportStatement(paths[i]); });
         }
     for (const ImportResult &r : results)
         if (!r.table) {
@@ -247,12 +209,12 @@ int main(int argc, char *argv[])
     const bool sameXlsx = sortedRows(*results[2].table) == csvRows;
 
     // What bounds each reading.
-    Timing unpack, tokens, decode, htmlRows;
+    Times unpack, tokens, decode, htmlRows;
     for (int run = 0; run < 3; ++run) {
-        timeIt(&unpack, [&] { unpackOnly(paths[2]); });
-        timeIt(&tokens, [&] { sheetTokensOnly(paths[2]); });
-        timeIt(&decode, [&] { decodeOnly(paths[1]); });
-        timeIt(&htmlRows, [&] { htmlRowsOnly(paths[1]); });
+        TimeRun(&unpack, [&] { unpackOnly(paths[2]); });
+        TimeRun(&tokens, [&] { sheetTokensOnly(paths[2]); });
+        TimeRun(&decode, [&] { decodeOnly(paths[1]); });
+        TimeRun(&htmlRows, [&] { htmlRowsOnly(paths[1]); });
     }
 
     auto mib = [](qint64 bytes) { return double(bytes) / (1024.0 * 1024.0); };
@@ -260,9 +222,9 @@ int main(int argc, char *argv[])
     std::printf("              file       first    fastest     median        cpu   fastest/csv  "
                 "median/csv\n");
     for (size_t i = 0; i < paths.size(); ++i) {
-        const Timing &t = timings[i];
+        const Times &t = timings[i];
         std::printf("%-9s %8.1f MiB %8.1f ms %8.1f ms %8.1f ms %8.1f ms %10.2f x %10.2f x\n",
-                    qPrintable(names[i]), mib(QFileInfo(paths[i]).size()), t.walls.front(),
+                    qPrintable(names[i]), mib(QFileInfo(paths[i]).size()), t.ms.front(),
                     t.fastest(), t.median(), t.cpuMs, t.fastest() / timings[0].fastest(),
                     t.median() / timings[0].median());
     }
