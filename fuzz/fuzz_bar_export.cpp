@@ -5,51 +5,20 @@
 // open instant (uint32 seconds after 2000-01-01) and length (uint16 minutes); the rest is the
 // file.
 #include "analysis/excursions.h"
+#include "fuzzsupport.h"
 #include "quotes/barexportfile.h"
 #include "quotes/quotechart.h"
 #include "quotes/timeframe.h"
 #include "statement/statementtable.h"
 #include "statement/tradereadout.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-QString folder()
-{
-    static QTemporaryDir dir;
-    return dir.path();
-}
-
-QStringList tradeCells(qint64 open, qint64 close, bool buy)
-{
-    const QDateTime openTime = QDateTime::fromSecsSinceEpoch(open, Qt::UTC);
-    const QDateTime closeTime = QDateTime::fromSecsSinceEpoch(close, Qt::UTC);
-    return {QStringLiteral("1"),
-            openTime.toString(QStringLiteral("yyyy.MM.dd")),
-            openTime.toString(QStringLiteral("hh:mm:ss")),
-            buy ? QStringLiteral("BUY") : QStringLiteral("SELL"),
-            QStringLiteral("1.00"),
-            QStringLiteral("EURUSD"),
-            QStringLiteral("1.2000"),
-            QStringLiteral("1.1900"),
-            QStringLiteral("1.2100"),
-            closeTime.toString(QStringLiteral("yyyy.MM.dd")),
-            closeTime.toString(QStringLiteral("hh:mm:ss")),
-            QStringLiteral("1.2050"),
-            QStringLiteral("0.00"),
-            QStringLiteral("50.00")};
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -65,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::memcpy(&minutes, data + 6, 2);
 
     // One export in the folder, named as its terminal names it.
-    QDir dir(folder());
+    QDir dir(FuzzFolder());
     for (const QString &name : dir.entryList(QDir::Files))
         dir.remove(name);
     const QString name = mt5 ? QStringLiteral("EURUSD_%1.csv").arg(written.latin)
@@ -88,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qint64 close = open + qint64(minutes) * 60;
     SelectedTrade trade;
     trade.row = 1;
-    trade.cells = tradeCells(open, close, openOffset & 1);
+    trade.cells = FuzzTradeCells(open, close, openOffset & 1);
     QuoteSettings settings;
-    settings.historyFolder = folder();
+    settings.historyFolder = FuzzFolder();
     settings.timeframe = drawn;
     settings.timeframeText = timeframes[size_t(drawn)].caption;
     settings.barLimit = QString::number(data[1] % 120);
@@ -98,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     DrawTrade(trade, settings);
 
     ExcursionsSettings excursions;
-    excursions.historyFolder = folder();
+    excursions.historyFolder = FuzzFolder();
     CalculateExcursions(StatementTable::fromRows({StatementHeaderCells(), trade.cells}),
                         excursions);
     return 0;

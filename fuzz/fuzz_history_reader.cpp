@@ -2,50 +2,19 @@
 //
 // The first 12 bytes choose the trade and the drawing: open instant (uint32 seconds after
 // 2000-01-01), length (uint16 minutes), timeframe, bar limit, direction; the rest is the file.
+#include "fuzzsupport.h"
 #include "quotes/historyfilepath.h"
 #include "quotes/historyreader.h"
 #include "quotes/quotechart.h"
 #include "quotes/timeframe.h"
 #include "statement/tradereadout.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-namespace {
-
-QString folder()
-{
-    static QTemporaryDir dir;
-    return dir.path();
-}
-
-QStringList tradeCells(qint64 open, qint64 close, bool buy)
-{
-    const QDateTime openTime = QDateTime::fromSecsSinceEpoch(open, Qt::UTC);
-    const QDateTime closeTime = QDateTime::fromSecsSinceEpoch(close, Qt::UTC);
-    return {QStringLiteral("1"),
-            openTime.toString(QStringLiteral("yyyy.MM.dd")),
-            openTime.toString(QStringLiteral("hh:mm:ss")),
-            buy ? QStringLiteral("BUY") : QStringLiteral("SELL"),
-            QStringLiteral("1.00"),
-            QStringLiteral("EURUSD"),
-            QStringLiteral("1.2000"),
-            QStringLiteral("1.1900"),
-            QStringLiteral("1.2100"),
-            closeTime.toString(QStringLiteral("yyyy.MM.dd")),
-            closeTime.toString(QStringLiteral("hh:mm:ss")),
-            QStringLiteral("1.2050"),
-            QStringLiteral("0.00"),
-            QStringLiteral("50.00")};
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -60,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool buy = data[8] & 1;
     const int gmtShift = int(data[9] % 49) - 24;
 
-    const QString path = HistoryFilePath(folder(), QStringLiteral("EURUSD"),
+    const QString path = HistoryFilePath(FuzzFolder(), QStringLiteral("EURUSD"),
                                          Timeframes()[size_t(timeframe)].minutes);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -82,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qint64 open = 946684800 + qint64(openOffset % 1000000000u);
     SelectedTrade trade;
     trade.row = 1;
-    trade.cells = tradeCells(open, open + qint64(minutes) * 60, buy);
+    trade.cells = FuzzTradeCells(open, open + qint64(minutes) * 60, buy);
     QuoteSettings settings;
-    settings.historyFolder = folder();
+    settings.historyFolder = FuzzFolder();
     settings.timeframe = timeframe;
     settings.timeframeText = Timeframes()[size_t(timeframe)].caption;
     settings.barLimit = QString::number(bars);

@@ -1,13 +1,12 @@
 // Fuzz target: bytes as the newer terminal's HTML report. UTF-16 decoded whole and a chunk at a
 // time must agree; the report read in place and a chunk at a time (chunks of 1 to 64 bytes) must
 // be the same report; then the import and the summary and Results over its table.
-#include "analysis/accountsummary.h"
-#include "analysis/mt5results.h"
 #include "analysis/streaks.h"
 #include "formats/bytesource.h"
 #include "formats/mt5report.h"
 #include "formats/statementimport.h"
 #include "formats/textencoding.h"
+#include "fuzzsupport.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -78,21 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
 
     const Mt5ReportReading reading = ReadMt5Report(QByteArray(bytes.data(), qsizetype(size)));
-    LargeArray<char> copy;
-    copy.append(bytes.data(), bytes.size());
-    const ImportResult imported = ImportStatementBytes(std::move(copy));
+    const ImportResult imported = ImportFuzzBytes(bytes.data(), bytes.size());
     if (!imported.table)
         return 0;
-    SummarySettings settings;
-    if (imported.account) {
-        settings.startingBalance = imported.account->startingBalance;
-        settings.operations = imported.account->operations;
-    }
-    settings.mt5 = imported.mt5;
-    CalculateAccountSummary(*imported.table, settings);
+    SummariseImport(imported, QLatin1Char(','));
     CalculateStreaks(*imported.table, QLatin1Char('.'));
-    if (imported.mt5)
-        CalculateMt5Results(*imported.table, *imported.mt5, QLatin1Char(','));
     (void)reading;
     return 0;
 }

@@ -2,12 +2,11 @@
 // bytes are taken for the sheet's XML and packed into a workbook first, so that the XML reader
 // and the report's rows are reached past the archive's checksums. The import must agree with
 // the reader, then the summary and Results run over its table.
-#include "analysis/accountsummary.h"
-#include "analysis/mt5results.h"
 #include "formats/mt5report.h"
 #include "formats/statementimport.h"
 #include "formats/textencoding.h"
 #include "formats/xlsxsheets.h"
+#include "fuzzsupport.h"
 
 #include <QBuffer>
 
@@ -67,22 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         LooksLikeZip(std::string_view(input.constData(), size)) ? input : workbookAround(input);
     ReadXlsxSheets(bytes);
     const Mt5ReportReading reading = ReadMt5Report(bytes);
-    LargeArray<char> copy;
-    copy.append(bytes.constData(), size_t(bytes.size()));
-    const ImportResult imported = ImportStatementBytes(std::move(copy));
+    const ImportResult imported = ImportFuzzBytes(bytes.constData(), size_t(bytes.size()));
     // The import reads the report the reader reads, and nothing else.
     if (imported.table.has_value() != reading.report.has_value())
         std::abort();
-    if (!imported.table)
-        return 0;
-    SummarySettings settings;
-    if (imported.account) {
-        settings.startingBalance = imported.account->startingBalance;
-        settings.operations = imported.account->operations;
-    }
-    settings.mt5 = imported.mt5;
-    CalculateAccountSummary(*imported.table, settings);
-    if (imported.mt5)
-        CalculateMt5Results(*imported.table, *imported.mt5, QLatin1Char('.'));
+    SummariseImport(imported, QLatin1Char('.'));
     return 0;
 }
