@@ -1,6 +1,8 @@
 // The seven real Trade History Reports under tests/data/mt5 and what an independent parser read.
 #pragma once
 
+#include "expectedfiles.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,13 +31,7 @@ inline QByteArray Mt5ReportBytes(const QString &file)
 /// [close time, result].
 inline QJsonObject Mt5ReportsExpected()
 {
-    QFile file(QStringLiteral(TEST_DATA_DIR "/mt5/expected.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("expected.json missing");
-    return QJsonDocument::fromJson(file.readAll())
-        .object()
-        .value(QStringLiteral("files"))
-        .toObject();
+    return ExpectedFiles(QStringLiteral(TEST_DATA_DIR "/mt5/expected.json"));
 }
 
 /// The text of an HTML report (UTF-16LE with a byte-order mark) as UTF-8, for editing in tests.

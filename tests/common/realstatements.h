@@ -1,6 +1,8 @@
 // The ten real account statements under tests/data/statements and the figures printed in them.
 #pragma once
 
+#include "expectedfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -24,13 +26,7 @@ inline QStringList RealStatementFiles()
 /// the rows as the checker parsed them.
 inline QJsonObject RealStatementsExpected()
 {
-    QFile file(RealStatementsDir() + QStringLiteral("/expected.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("expected.json missing");
-    return QJsonDocument::fromJson(file.readAll())
-        .object()
-        .value(QStringLiteral("files"))
-        .toObject();
+    return ExpectedFiles(RealStatementsDir() + QStringLiteral("/expected.json"));
 }
 
 /// Number of decimals of a printed number text ("19.06" 2, "79 942" 0).
