@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <memory>
+
 class TestSummaryTab : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -17,6 +19,29 @@ private:
     QStringList m_errors;
 };
 
+namespace {
+
+/// The sample orders from a balance of 2000 with a deposit of 500 after their close, and the
+/// summary tab over them starting from the statement's balance.
+struct DepositAfterTrades {
+    DepositAfterTrades()
+    {
+        AccountOperations account;
+        account.startingBalance = 2000;
+        account.operations = {
+            {BalanceOperation::Balance, "9", "2010.05.24 23:30:00", 500, "Deposit"}};
+        orders.setTable(TableOf(sampleOrders()), TextEncoding::Utf8, account);
+        balance.setStatementBalance(account.startingBalance, QLatin1Char('.'));
+        tab = std::make_unique<SummaryTab>(&orders, &balance);
+    }
+    OrderListModel orders{QLatin1Char('.')};
+    QLineEdit edit{QStringLiteral("2000")};
+    StatementBalanceField balance{&edit};
+    std::unique_ptr<SummaryTab> tab;
+};
+
+} // namespace
+
 void TestSummaryTab::initTestCase()
 {
     SetErrorSink([this](const QString &, const QString &text) { m_errors.append(text); });
@@ -25,15 +50,9 @@ void TestSummaryTab::initTestCase()
 void TestSummaryTab::summaryPressFillsFiguresAndChart()
 {
     // A deposit after the first trade: the account's curve takes it, the terminal's does not.
-    OrderListModel orders(QLatin1Char('.'));
-    AccountOperations account;
-    account.startingBalance = 2000;
-    account.operations = {{BalanceOperation::Balance, "9", "2010.05.24 23:30:00", 500, "Deposit"}};
-    orders.setTable(TableOf(sampleOrders()), TextEncoding::Utf8, account);
-    QLineEdit edit(QStringLiteral("2000"));
-    StatementBalanceField balance(&edit);
-    balance.setStatementBalance(account.startingBalance, QLatin1Char('.'));
-    SummaryTab tab(&orders, &balance);
+    DepositAfterTrades fixture;
+    OrderListModel &orders = fixture.orders;
+    SummaryTab &tab = *fixture.tab;
     QCOMPARE(labelText(&tab, "gross_profit"), QString());
     QVERIFY(tab.calculate());
     QVERIFY(m_errors.isEmpty());
@@ -92,15 +111,8 @@ void TestSummaryTab::summaryChartByTime()
 {
     // On the date axis every series of the chart stands at the points' times: the trades at
     // their close, the deposit at its own time, the start with the first of them.
-    OrderListModel orders(QLatin1Char('.'));
-    AccountOperations account;
-    account.startingBalance = 2000;
-    account.operations = {{BalanceOperation::Balance, "9", "2010.05.24 23:30:00", 500, "Deposit"}};
-    orders.setTable(TableOf(sampleOrders()), TextEncoding::Utf8, account);
-    QLineEdit edit(QStringLiteral("2000"));
-    StatementBalanceField balance(&edit);
-    balance.setStatementBalance(account.startingBalance, QLatin1Char('.'));
-    SummaryTab tab(&orders, &balance);
+    DepositAfterTrades fixture;
+    SummaryTab &tab = *fixture.tab;
     auto *view = tab.findChild<ExplorableChartView *>(QStringLiteral("Chart12"));
     view->setXAxis(ExplorableChartView::XAxis::Time);
     QVERIFY(tab.calculate());
