@@ -7,6 +7,7 @@
 #include "analysis/filteredaccount.h"
 #include "analysis/pairresults.h"
 #include "analysis/sessionstatistics.h"
+#include "benchstatementfile.h"
 #include "benchtimes.h"
 #include "formats/statementimport.h"
 #include "statement/filterkeys.h"
@@ -48,17 +49,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: veltrano-filter-bench FILE [RUNS]\n"
-                             "  FILE: a statement, e.g. from veltrano-generate\n");
-        return 2;
-    }
-    const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 7;
-    const ImportResult imported = ImportStatement(args[1]);
-    if (!imported.table) {
-        std::fprintf(stderr, "import failed: %s\n", qPrintable(imported.error));
-        return 1;
-    }
+    int runs = 0;
+    const std::optional<ImportResult> read =
+        ImportBenchStatement(args, "veltrano-filter-bench", &runs);
+    if (!read)
+        return args.size() < 2 ? 2 : 1;
+    const ImportResult &imported = *read;
     const StatementTable &table = *imported.table;
     const QChar dot = QLatin1Char('.');
 
