@@ -1855,6 +1855,10 @@ Currency pairs (%4): %5
         <source>это не обычный файл (канал, сокет или устройство) — выписка читается только из файла</source>
         <translation>this is not a regular file (a pipe, socket or device) — a statement is read only from a file</translation>
     </message>
+    <message>
+        <source>файл стал короче, пока его читали (его переписывает другая программа?) — откройте его ещё раз</source>
+        <translation>the file got shorter while it was being read (is another program rewriting it?) — open it again</translation>
+    </message>
 </context>
 <context>
     <name>StatisticsTab</name>

@@ -122,6 +122,34 @@ bool isTwoDecimalText(std::string_view text)
     return text != "-0.00";
 }
 
+// The cents of a money text in table form (isTwoDecimalText), added up exactly.
+bool twoDecimalCents(std::string_view text, int64_t *cents)
+{
+    if (text.size() > 18 || !isTwoDecimalText(text))
+        return false;
+    int64_t value = 0;
+    for (const char c : text)
+        if (c >= '0')
+            value = value * 10 + (c - '0');
+    *cents = text[0] == '-' ? -value : value;
+    return true;
+}
+
+// a < b, for texts that mostly differ in their first 16 bytes (times of a close).
+bool earlier(std::string_view a, std::string_view b)
+{
+    if (a.size() >= 16 && b.size() >= 16) {
+        uint64_t x[2], y[2];
+        std::memcpy(x, a.data(), 16);
+        std::memcpy(y, b.data(), 16);
+        for (int i = 0; i < 2; ++i) {
+            if (x[i] != y[i])
+                return __builtin_bswap64(x[i]) < __builtin_bswap64(y[i]);
+        }
+    }
+    return a < b;
+}
+
 double roundedToCents(double value)
 {
     return std::round(value * 100.0) / 100.0;
@@ -180,7 +208,7 @@ private:
     void takeTitle(std::string_view label);
     void takeClosedRow();
     std::string_view number(int index, std::string &buffer) const;
-    void orderCells(std::string_view type, std::string_view *cells);
+    void orderCells(std::string_view type);
     void takeTrade(bool buy);
     void takePending(bool buy);
     void takeMoney(bool credit);
@@ -197,10 +225,12 @@ private:
     bool m_untitled = false; // a title row of an unknown label is waiting for the row after it
     int m_tablesByShape = 0; // order tables met so far: closed, open, working
     std::optional<double> m_closingBalance;
-    double m_resultSum = 0;
-    std::string m_firstClose; // earliest close time of a trade
+    double m_resultSum = 0;    // results of trades not taken as printed
+    int64_t m_resultCents = 0; // and of those taken as printed
+    std::string m_firstClose;  // earliest close time of a trade
     bool m_haveTrade = false;
-    std::string m_cells[kTradeCells];
+    std::string m_cells[kTradeCells];    // cells rewritten for the table
+    std::string_view m_row[kTradeCells]; // the row for the table
 };
 
 void StatementReader::note(const QString &text)
@@ -282,7 +312,10 @@ HtmlStatement StatementReader::finish()
         if (op.kind == BalanceOperation::Balance)
             balanceRows += op.amount;
     account.broughtForward =
-        m_closingBalance ? roundedToCents(*m_closingBalance - m_resultSum - balanceRows) : 0.0;
+        m_closingBalance
+            ? roundedToCents(*m_closingBalance - (m_resultSum + double(m_resultCents) / 100.0) -
+                             balanceRows)
+            : 0.0;
     double early = 0;
     const QString firstClose =
         QString::fromLatin1(m_firstClose.data(), qsizetype(m_firstClose.size()));
@@ -331,12 +364,15 @@ inline std::string_view StatementReader::number(int index, std::string &buffer) 
     return m_rows.cellMayHaveBlank(index) ? withoutBlanks(cell, buffer) : cell;
 }
 
-// Cells 0 to 11 of an order row, the same for trades and pending orders.
-void StatementReader::orderCells(std::string_view type, std::string_view *cells)
+// Cells 0 to 11 of an order row into m_row, the same for trades and pending orders.
+void StatementReader::orderCells(std::string_view type)
 {
     const HtmlTableReader &r = m_rows;
+    std::string_view *cells = m_row;
     auto splitTime = [cells](std::string_view text, int dateColumn) {
-        const size_t blank = std::min(text.find(' '), text.size());
+        // YYYY.MM.DD HH:MM:SS, or anything the table takes as it is
+        const size_t blank =
+            text.size() > 10 && text[10] == ' ' ? 10 : std::min(text.find(' '), text.size());
         cells[dateColumn] = text.substr(0, blank);
         cells[dateColumn + 1] = blank < text.size() ? text.substr(blank + 1) : std::string_view();
     };
@@ -368,37 +404,46 @@ void StatementReader::takeTrade(bool buy)
                  .arg(kTradeCells));
         return;
     }
+    auto notANumber = [this](int c) {
+        note(QCoreApplication::translate("HtmlStatement",
+                                         "тикет %1: «%2» — не число — строка не взята")
+                 .arg(qstring(m_rows.cell(0)), qstring(m_rows.cell(c))));
+    };
     double result = 0;
     bool onlyProfit = true; // commission, taxes and swap all 0
-    for (int c = 10; c < 14; ++c) {
+    for (int c = 10; c < 13; ++c) {
         const auto value = numberOf(r.cell(c), r.cellMayHaveBlank(c));
-        if (!value) {
-            note(QCoreApplication::translate("HtmlStatement",
-                                             "тикет %1: «%2» — не число — строка не взята")
-                     .arg(qstring(r.cell(0)), qstring(r.cell(c))));
-            return;
-        }
+        if (!value)
+            return notANumber(c);
         result += *value;
-        onlyProfit = onlyProfit && (c == 13 || *value == 0);
+        onlyProfit = onlyProfit && *value == 0;
     }
-    std::string_view cells[kTradeCells];
-    orderCells(buy ? "BUY" : "SELL", cells);
-    cells[int(Column::Swap)] = number(12, m_cells[int(Column::Swap)]);
     std::string &profit = m_cells[int(Column::Profit)];
     const std::string_view printed = number(13, profit);
-    if (onlyProfit && isTwoDecimalText(printed)) {
-        cells[int(Column::Profit)] =
-            printed; // the result is the printed profit, already in table form
+    int64_t cents = 0;
+    // Mostly the result is the printed profit, already in table form.
+    const bool asPrinted = onlyProfit && twoDecimalCents(printed, &cents);
+    if (!asPrinted) {
+        const auto value = numberOf(printed, false);
+        if (!value)
+            return notANumber(13);
+        result += *value;
+    }
+    orderCells(buy ? "BUY" : "SELL");
+    m_row[int(Column::Swap)] = number(12, m_cells[int(Column::Swap)]);
+    if (asPrinted) {
+        m_row[int(Column::Profit)] = printed;
     } else {
         profit.resize(kMoneyTextSize);
         profit.resize(FormatMoneyText(result, profit.data()));
-        cells[int(Column::Profit)] = profit;
+        m_row[int(Column::Profit)] = profit;
     }
-    m_out.addRow(cells, kTradeCells);
+    m_out.addRow(m_row, kTradeCells);
 
     m_resultSum += result;
+    m_resultCents += cents;
     const std::string_view close = r.cell(8);
-    if (!m_haveTrade || close < std::string_view(m_firstClose)) {
+    if (!m_haveTrade || earlier(close, m_firstClose)) {
         m_firstClose.assign(close);
         m_haveTrade = true;
     }
@@ -414,11 +459,10 @@ void StatementReader::takePending(bool buy)
                  .arg(r.cellCount()));
         return;
     }
-    std::string_view cells[kTradeCells];
-    orderCells(buy ? "BUYSTOP " : "SELLSTOP", cells);
-    cells[int(Column::Swap)] = "0.00";
-    cells[int(Column::Profit)] = "0.00";
-    m_out.addRow(cells, kTradeCells);
+    orderCells(buy ? "BUYSTOP " : "SELLSTOP");
+    m_row[int(Column::Swap)] = "0.00";
+    m_row[int(Column::Profit)] = "0.00";
+    m_out.addRow(m_row, kTradeCells);
 }
 
 void StatementReader::takeMoney(bool credit)
@@ -470,6 +514,13 @@ HtmlStatement readStatement(HtmlTableReader &rows, uint64_t sizeHint)
 HtmlStatement ReadHtmlStatement(const ByteSource &source, const HtmlReading &how, uint64_t sizeHint)
 {
     HtmlTableReader rows(source, how);
+    return readStatement(rows, sizeHint);
+}
+
+HtmlStatement ReadHtmlStatement(const TextWindows &windows, const HtmlReading &how,
+                                uint64_t sizeHint)
+{
+    HtmlTableReader rows(windows, how);
     return readStatement(rows, sizeHint);
 }
 

@@ -36,6 +36,9 @@ struct HtmlStatement {
 /// blocks are not taken, except the closing balance that gives the balance brought forward.
 HtmlStatement ReadHtmlStatement(const ByteSource &source, const HtmlReading &how = {},
                                 uint64_t sizeHint = 0);
+/// The same, read in place from the chunks `windows` show (a file's, FileWindows).
+HtmlStatement ReadHtmlStatement(const TextWindows &windows, const HtmlReading &how,
+                                uint64_t sizeHint = 0);
 
 /// The same for a text in memory, read in place (`checkUtf8` as in HtmlReading).
 HtmlStatement ReadHtmlStatement(std::string_view utf8, bool checkUtf8 = false);

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr size_t kNone = std::string_view::npos;
+// Bytes read between counting their lines and checking their UTF-8.
+constexpr size_t kCheckedTogether = size_t(64) << 10;
 
 // What scanText() found in a text besides its end.
 enum TextFlag : unsigned {
@@ -154,6 +156,44 @@ size_t countLineFeeds(const char *p, const char *end)
     return count;
 }
 
+// True when the `n` (at most 48) bytes at `p`, which has 48 bytes to read, are those at `known`.
+inline bool sameBytes(const char *p, const char *known, size_t n)
+{
+#if defined(__SSE2__)
+    for (size_t i = 0; i < n; i += 16) {
+        const unsigned equal = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(known + i)))));
+        const unsigned needed = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;
+        if ((equal & needed) != needed)
+            return false;
+    }
+    return true;
+#else
+    return std::memcmp(p, known, n) == 0;
+#endif
+}
+
+// True when [p, end) holds only ASCII (and so is valid UTF-8): 64 bytes at a time.
+bool isAscii(const char *p, const char *end)
+{
+    unsigned high = 0;
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (; end - p >= 64; p += 64) {
+        const auto *block = reinterpret_cast<const __m128i *>(p);
+        any = _mm_or_si128(
+            any,
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                         _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3))));
+    }
+    high = unsigned(_mm_movemask_epi8(any));
+#endif
+    for (; p < end; ++p)
+        high |= static_cast<unsigned char>(*p) & 0x80;
+    return high == 0;
+}
+
 // Tag names that matter here; anything else is skipped.
 enum class Tag { Other, Tr, Td, Table, Br, RawText };
 
@@ -271,20 +311,32 @@ Tag quickTag(const char *p, const char *end, const char **nameEnd)
 
 } // namespace
 
-HtmlTableReader::HtmlTableReader(ByteSource source, HtmlReading how)
-    : m_source(std::move(source)), m_how(std::move(how))
+HtmlTableReader::HtmlTableReader(TextWindows windows, HtmlReading how)
+    : m_windows(std::move(windows)), m_how(std::move(how))
 {
     m_how.chunkBytes = std::max<size_t>(m_how.chunkBytes, 1);
     m_cells.reserve(16);
     m_segments.reserve(8);
 }
 
-HtmlTableReader::HtmlTableReader(std::string_view html, bool checkUtf8)
-    : m_text(html), m_textComplete(true)
+HtmlTableReader::HtmlTableReader(ByteSource source, HtmlReading how)
+    : HtmlTableReader(CopiedWindows(std::move(source)), std::move(how))
 {
-    m_how.checkUtf8 = checkUtf8;
-    m_cells.reserve(16);
-    m_segments.reserve(8);
+}
+
+namespace {
+HtmlReading wholeText(std::string_view html, bool checkUtf8)
+{
+    HtmlReading how;
+    how.chunkBytes = html.size() + 1; // one chunk, which is seen to end the text
+    how.checkUtf8 = checkUtf8;
+    return how;
+}
+} // namespace
+
+HtmlTableReader::HtmlTableReader(std::string_view html, bool checkUtf8)
+    : HtmlTableReader(MemoryWindows(html), wholeText(html, checkUtf8))
+{
 }
 
 int HtmlTableReader::rowLine() const
@@ -306,54 +358,72 @@ bool HtmlTableReader::nextRow()
         if (!takeChunk())
             return false;
     }
+    // The lines and the UTF-8 of the bytes read are counted and checked every so often, while
+    // they are still in the processor's cache.
+    if (m_rowStart - m_checkedTo >= kCheckedTogether) {
+        countAndCheck(m_rowStart);
+        if (m_end != ReadEnd::TextEnded)
+            return false;
+    }
     return true;
 }
 
-// Lets go of the text before m_pos, where the reading goes on from, and appends the next chunk
-// to the rest. False when the reading stops.
+// Counts the lines before `end` and checks their bytes for UTF-8 (see checkUtf8()).
+void HtmlTableReader::countAndCheck(size_t end)
+{
+    m_countedLines += int(countLineFeeds(m_text.data() + m_countedTo, m_text.data() + end));
+    m_countedTo = end;
+    checkUtf8(end, false);
+}
+
+// Lets go of the text before m_pos, where the reading goes on from, and takes the next chunk
+// from there on. False when the reading stops.
 bool HtmlTableReader::takeChunk()
 {
-    m_countedLines += int(countLineFeeds(m_text.data() + m_countedTo, m_text.data() + m_pos));
-    checkUtf8(m_pos, false);
+    countAndCheck(m_pos);
     if (m_end != ReadEnd::TextEnded)
         return false;
-    const size_t kept = m_text.size() - m_pos;
-    if (kept > 0)
-        std::memmove(m_chunks.data(), m_chunks.data() + m_pos, kept);
     // A row longer than a chunk is read again from its start with each further chunk: taking at
     // least as much again as is held keeps that to a few times.
-    const size_t wanted = std::max(m_how.chunkBytes, kept);
-    m_chunks.resizeUninitialised(kept + wanted);
-    const int64_t got = m_source(m_chunks.data() + kept, wanted);
-    if (got < 0) {
+    const size_t kept = m_text.size() - m_pos;
+    const size_t wanted = kept + std::max(m_how.chunkBytes, kept);
+    const uint64_t from = m_textAt + m_pos;
+    const std::optional<std::string_view> chunk = m_windows(from, wanted);
+    if (!chunk) {
         m_end = ReadEnd::SourceFailed;
         return false;
     }
-    m_chunks.resizeUninitialised(kept + size_t(got));
-    m_text = std::string_view(m_chunks.data(), m_chunks.size());
+    m_text = *chunk;
+    m_textAt = from;
     m_pos = 0;
     m_rowStart = 0;
     m_countedTo = 0;
-    m_textComplete = got == 0;
-    m_taken += uint64_t(got);
-    if (got > 0 && m_how.progress && !m_how.progress(m_taken)) {
+    m_checkedTo = 0;
+    m_textComplete = m_text.size() < wanted;
+    const uint64_t shown = from + m_text.size();
+    const bool more = shown > m_taken;
+    m_taken = std::max(m_taken, shown);
+    if (more && m_how.progress && !m_how.progress(m_taken)) {
         m_end = ReadEnd::Cancelled;
         return false;
     }
     return true;
 }
 
-// When asked to, checks the bytes before `end` for UTF-8 (those let go of next, or with `last`
-// the rest of the text), and stops the reading once a cell's text held bytes outside ASCII in a
-// text not all UTF-8. The reading goes on from where a row or a tag begins, just after a tag, a
-// comment or a lone '<', or where a character begins: places that divide no character, so the
-// parts checked one by one are valid just when the whole text is.
+// When asked to, checks the bytes from m_checkedTo to `end` for UTF-8 (those let go of next, or
+// with `last` the rest of the text), and stops the reading once a cell's text held bytes outside
+// ASCII in a text not all UTF-8. The check goes on from where a row or a tag begins, just after
+// a tag, a comment or a lone '<', or where a character begins: places that divide no character,
+// so the parts checked one by one are valid just when the whole text is.
 void HtmlTableReader::checkUtf8(size_t end, bool last)
 {
     if (!m_how.checkUtf8 || (last && !m_nonAsciiText))
         return; // the rest of a text whose cells are all ASCII need not be checked
-    if (m_validUtf8)
-        m_validUtf8 = QUtf8StringView(m_text.data(), qsizetype(end)).isValidUtf8();
+    if (m_validUtf8 && end > m_checkedTo &&
+        !isAscii(m_text.data() + m_checkedTo, m_text.data() + end))
+        m_validUtf8 = QUtf8StringView(m_text.data() + m_checkedTo, qsizetype(end - m_checkedTo))
+                          .isValidUtf8();
+    m_checkedTo = std::max(m_checkedTo, end);
     if (m_nonAsciiText && !m_validUtf8)
         m_end = ReadEnd::NotUtf8;
 }
@@ -489,7 +559,13 @@ void HtmlTableReader::readPlainCells()
         if (second != 'd' && second != 'h')
             break;
         const char *text = p + 3;
-        if (*text == ' ') {
+        __builtin_prefetch(p + 1024);
+        KnownTag *known =
+            m_cells.size() < std::size(m_knownTags) ? &m_knownTags[m_cells.size()] : nullptr;
+        if (known && known->length > 0 && end - p >= std::ptrdiff_t(sizeof known->bytes) &&
+            sameBytes(p, known->bytes, known->length)) {
+            text = p + known->length;
+        } else if (*text == ' ') {
             // Attributes: a '>' ends the tag unless it is inside a value quoted right after its
             // '=' (as the terminal writes its style="..." values). tagEnd()'s rule in its quick
             // form; anything else (blanks around the '=', a quote never closed) goes to it.
@@ -508,6 +584,10 @@ void HtmlTableReader::readPlainCells()
                 if (after == kNone)
                     break;
                 text = data + after;
+            }
+            if (known && size_t(text - p) <= sizeof known->bytes) {
+                std::memcpy(known->bytes, p, size_t(text - p));
+                known->length = uint8_t(text - p);
             }
         } else if (*text == '>') {
             ++text;
@@ -543,6 +623,49 @@ void HtmlTableReader::readPlainCells()
     m_pos = size_t(p - data);
 }
 
+// A row whose start tag has the bytes of one of the last two read, then plain cells and </tr>,
+// read without the general loop (Whole). Begun: the row's tag and plain cells are read, and the
+// general loop goes on from there. No: nothing is read.
+HtmlTableReader::KnownRow HtmlTableReader::readKnownRow()
+{
+    const char *data = m_text.data();
+    const char *end = data + m_text.size();
+    const char *p = data + m_pos;
+    while (p < end && IsAsciiSpace(*p))
+        ++p;
+    if (end - p < std::ptrdiff_t(sizeof m_knownRowTags[0].bytes))
+        return KnownRow::No;
+    for (const KnownTag &known : m_knownRowTags) {
+        if (known.length == 0 || !sameBytes(p, known.bytes, known.length))
+            continue;
+        m_rowStart = size_t(p - data);
+        m_pos = m_rowStart + known.length;
+        readPlainCells();
+        const char *q = data + m_pos;
+        if (end - q >= 5 && q[0] == '<' && q[1] == '/' && (q[2] | 0x20) == 't' &&
+            (q[3] | 0x20) == 'r' && q[4] == '>') {
+            m_pos += 5;
+            return KnownRow::Whole;
+        }
+        return KnownRow::Begun;
+    }
+    return KnownRow::No;
+}
+
+// Keeps the row start tag text[begin, end) for readKnownRow().
+void HtmlTableReader::rememberRowTag(size_t begin, size_t end)
+{
+    const size_t length = end - begin;
+    if (length > sizeof m_knownRowTags[0].bytes)
+        return;
+    KnownTag &latest = m_knownRowTags[0];
+    if (latest.length == length && std::memcmp(latest.bytes, m_text.data() + begin, length) == 0)
+        return;
+    m_knownRowTags[1] = latest;
+    std::memcpy(latest.bytes, m_text.data() + begin, length);
+    latest.length = uint8_t(length);
+}
+
 // Reads the next row of the text held. False at the end of the text, or when the text held ends
 // first: m_pos is then where the reading goes on from once the next chunk is in.
 bool HtmlTableReader::readRow()
@@ -561,7 +684,16 @@ bool HtmlTableReader::readRow()
         return true;
     };
     auto orEnd = [n](size_t position) { return position == kNone ? n : position; };
-    size_t outsideRows = m_pos; // the last place outside rows where a token begins
+    switch (readKnownRow()) {
+    case KnownRow::Whole:
+        return finishRow(true);
+    case KnownRow::Begun:
+        inRow = true;
+        break;
+    case KnownRow::No:
+        break;
+    }
+    size_t outsideRows = inRow ? m_rowStart : m_pos; // the last place outside rows a token begins
 
     while (m_pos < n) {
         if (!inRow)
@@ -646,6 +778,8 @@ bool HtmlTableReader::readRow()
             }
             inRow = true;
             m_rowStart = lt;
+            if (after != kNone)
+                rememberRowTag(lt, m_pos);
             readPlainCells();
             break;
         case Tag::Td:

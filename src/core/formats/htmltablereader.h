@@ -39,9 +39,11 @@ enum class ReadEnd {
 /// white space, no-break spaces included, collapsed to single blanks with none at either end.
 class HtmlTableReader {
 public:
-    /// Reads the text `source` gives, a chunk at a time as the rows need it: only a chunk and a
+    /// Reads the text `windows` show, a chunk at a time as the rows need it: only a chunk and a
     /// row (or markup) that runs on past it are held, and the rows read are the same whatever
     /// the chunks' size.
+    HtmlTableReader(TextWindows windows, HtmlReading how);
+    /// Reads the text `source` gives, through CopiedWindows.
     HtmlTableReader(ByteSource source, HtmlReading how);
     /// Reads `html`, in memory already, in place (`checkUtf8` as in HtmlReading).
     explicit HtmlTableReader(std::string_view html, bool checkUtf8 = false);
@@ -84,6 +86,7 @@ private:
     bool readRow();
     bool takeChunk();
     void checkUtf8(size_t end, bool last);
+    void countAndCheck(size_t end);
     void closeCell();
     void readPlainCells();
     void addSegment(size_t begin, size_t end)
@@ -97,14 +100,15 @@ private:
     size_t skipRawText(size_t from, std::string_view name);
     void appendCleanText();
 
-    ByteSource m_source;
+    TextWindows m_windows;
     HtmlReading m_how;
-    LargeArray<char> m_chunks;   // the text from the first byte not yet done with
-    std::string_view m_text;     // the text held: all of it, or what m_chunks holds
+    std::string_view m_text;     // the chunk held, from the first byte not yet done with
+    uint64_t m_textAt = 0;       // where m_text begins in the whole text
     bool m_textComplete = false; // m_text runs to the end of the text
-    uint64_t m_taken = 0;        // bytes taken from the source
+    uint64_t m_taken = 0;        // bytes of the text shown so far
     ReadEnd m_end = ReadEnd::TextEnded;
-    bool m_validUtf8 = true; // the bytes let go so far are valid UTF-8 (when checked)
+    bool m_validUtf8 = true; // the bytes checked so far are valid UTF-8 (when checked)
+    size_t m_checkedTo = 0;  // the UTF-8 check goes on from here
     size_t m_pos = 0;
     size_t m_rowStart = 0;
     bool m_rowClosed = false;
@@ -119,4 +123,15 @@ private:
     bool m_nonAsciiText = false;     // some cell's text held a byte outside ASCII
     std::vector<Segment> m_segments; // the cell's segments after the first
     std::string m_scratch;
+    // The start tag each of a row's first cells had the last time it was read the quick way: a
+    // cell whose tag has the same bytes ends its tag at the same place, without a search.
+    struct KnownTag {
+        char bytes[48];
+        uint8_t length = 0;
+    };
+    KnownTag m_knownTags[16];
+    KnownTag m_knownRowTags[2]; // the last two row start tags (rows often alternate two)
+    enum class KnownRow { No, Begun, Whole };
+    KnownRow readKnownRow();
+    void rememberRowTag(size_t begin, size_t end);
 };

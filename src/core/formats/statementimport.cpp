@@ -3,6 +3,7 @@
 #include "formats/statementimport.h"
 
 #include "formats/bytesource.h"
+#include "formats/filewindows.h"
 #include "formats/htmlstatement.h"
 #include "formats/importmemory.h"
 #include "formats/mt5trades.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr qint64 kReadChunk = qint64(8) << 20;
+// The chunk of an HTML statement read in place at a time.
+constexpr size_t kFileChunk = size_t(1) << 20;
 // What the charset and the format are told from.
 constexpr qint64 kHeadBytes = 64 * 1024;
 
@@ -174,6 +177,7 @@ ImportResult importMt5Html(ByteSource source, TextEncoding encoding,
     if (!progress.reached(0))
         return result;
     HtmlReading how;
+    how.chunkBytes = size_t(64) << 10; // about what a piece of UTF-16 decodes to
     how.progress = [&](uint64_t) {
         return progress.reached(std::min<qint64>(position(), size) * 3 / 2);
     };
@@ -304,13 +308,24 @@ ImportResult ImportStatement(const QString &path, const ImportOptions &options)
         return result;
     if (inChunks) {
         HtmlReading how;
+        how.chunkBytes = kFileChunk;
         how.checkUtf8 = true;
         how.progress = [&progress](uint64_t taken) { return progress.reached(2 * qint64(taken)); };
         HtmlStatement statement;
-        if (file.seek(0))
-            statement = ReadHtmlStatement(DeviceByteSource(file), how, uint64_t(size));
-        else
+        std::optional<FileWindows> windows;
+        if (file.seek(0)) {
+            windows.emplace(file);
+            statement = ReadHtmlStatement(windows->windows(), how, uint64_t(size));
+        } else {
             statement.end = ReadEnd::SourceFailed;
+        }
+        if (windows && windows->cutShort()) {
+            result.error = QCoreApplication::translate(
+                "StatementImport",
+                "файл стал короче, пока его читали (его переписывает другая программа?) — "
+                "откройте его ещё раз");
+            return result;
+        }
         switch (statement.end) {
         case ReadEnd::TextEnded:
             result = takeUtf8Html(std::move(statement),
@@ -321,7 +336,8 @@ ImportResult ImportStatement(const QString &path, const ImportOptions &options)
         case ReadEnd::Cancelled:
             return result;
         case ReadEnd::SourceFailed:
-            result.error = file.errorString();
+            result.error = windows && !windows->errorString().isEmpty() ? windows->errorString()
+                                                                        : file.errorString();
             return result;
         case ReadEnd::NotUtf8:
             break;
