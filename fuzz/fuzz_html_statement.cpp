@@ -1,6 +1,7 @@
 // Fuzz target: HTML statement bytes through the HTML reader (the whole buffer in place, a chunk
-// at a time, and through the import), then the account summary and streaks over the table.
-// Reading in chunks must give the very statement of the whole reading, whatever the chunks.
+// at a time through a copy and in place, and through the import), then the account summary and
+// streaks over the table. Reading in chunks must give the very statement of the whole reading,
+// whatever the chunks.
 #include "analysis/accountsummary.h"
 #include "analysis/streaks.h"
 #include "formats/bytesource.h"
@@ -62,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const HtmlStatement whole = ReadHtmlStatement(bytes, how.checkUtf8);
     const HtmlStatement chunks = ReadHtmlStatement(MemoryByteSource(bytes), how, size);
     if (!sameStatements(whole, chunks))
+        std::abort();
+    // Chunks read in place, as a file's mapped pages are.
+    const HtmlStatement inPlace = ReadHtmlStatement(MemoryWindows(bytes), how, size);
+    if (!sameStatements(whole, inPlace))
         std::abort();
 
     LargeArray<char> copy;

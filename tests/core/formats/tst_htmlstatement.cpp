@@ -2,6 +2,7 @@
 // markup, encodings, files that are HTML but no account statement, and the text read a chunk
 // at a time.
 #include "formats/bytesource.h"
+#include "formats/filewindows.h"
 #include "formats/htmlstatement.h"
 #include "formats/htmltablereader.h"
 #include "formats/statementimport.h"
@@ -10,6 +11,7 @@
 #include "realstatements.h"
 #include "tempfile.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 class TestHtmlStatement : public QObject {
     Q_OBJECT
@@ -46,6 +49,7 @@ private Q_SLOTS:
     void failingSource();
     void cancelledThroughProgress();
     void longQuotedValueAcrossChunks();
+    void fileCutShortWhileRead();
 
 private:
     QTemporaryDir m_dir;
@@ -594,6 +598,19 @@ void TestHtmlStatement::chunks()
             QFAIL(qPrintable(QStringLiteral("chunks of %1 bytes").arg(chunkBytes)));
         QVERIFY(!backwards);
         QCOMPARE(lastTaken, uint64_t(html.size()));
+        // Read in place, from memory and from the file's mapped pages, the same.
+        HtmlReading how;
+        how.chunkBytes = size_t(chunkBytes);
+        compareStatements(ReadHtmlStatement(MemoryWindows(viewOf(html)), how), whole);
+        if (chunkBytes >= 64) { // a mapping a byte at a time takes long
+            QFile file(WriteTempFile(m_dir, html));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            FileWindows windows(file);
+            compareStatements(ReadHtmlStatement(windows.windows(), how), whole);
+            QVERIFY(!windows.cutShort());
+        }
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("in place, chunks of %1 bytes").arg(chunkBytes)));
     }
 
     // A file is read so too: the same table (in UTF-8; other charsets are decoded first).
@@ -768,6 +785,46 @@ void TestHtmlStatement::longQuotedValueAcrossChunks()
         QCOMPARE(result.table->cell(row, Column::Ticket), QStringLiteral("103"));
         QCOMPARE(result.table->rowTexts(row).mid(1), kTradeCells.mid(1));
     }
+}
+
+void TestHtmlStatement::fileCutShortWhileRead()
+{
+    // Another program cuts a statement short while it is read in place: the pages it no longer
+    // has read as zeros instead of stopping the program, and the import says what happened.
+    // A file read meanwhile on another thread is not touched by it.
+    const QByteArray html = statementWith(generatedRows(20000));
+    QVERIFY(html.size() > 3 * 1024 * 1024);
+    const QString cut = WriteTempFile(m_dir, html);
+    const QString whole = WriteTempFile(m_dir, html);
+    ImportResult fromWhole;
+    std::thread other([&] {
+        for (int i = 0; i < 5; ++i)
+            fromWhole = ImportStatement(whole);
+    });
+    ImportOptions options;
+    options.progress = [&](qint64 done, qint64) {
+        if (done > 0 && QFileInfo(cut).size() == html.size())
+            QFile::resize(cut, 1000); // within the chunk being read, and before the next
+        return true;
+    };
+    const ImportResult fromCut = ImportStatement(cut, options);
+    other.join();
+    QVERIFY(!fromCut.table);
+    QVERIFY2(fromCut.error.contains(QStringLiteral("стал короче")), qPrintable(fromCut.error));
+    QVERIFY2(fromWhole.table, qPrintable(fromWhole.error));
+    QCOMPARE(fromWhole.table->rowCount(), 1 + 20000);
+
+    // The same through the chunks themselves.
+    QVERIFY(WriteFile(cut, html));
+    QFile file(cut);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    FileWindows windows(file);
+    HtmlReading how;
+    how.chunkBytes = 1 << 20;
+    how.progress = [&](uint64_t) { return QFile::resize(cut, 0) || true; };
+    const HtmlStatement read = ReadHtmlStatement(windows.windows(), how);
+    QVERIFY(windows.cutShort());
+    QVERIFY(!read.table || read.table->rowCount() < 1 + 20000);
 }
 
 QTEST_GUILESS_MAIN(TestHtmlStatement)
