@@ -42,8 +42,8 @@ void onBusError(int signal, siginfo_t *info, void *context)
             at >= chunk.end.load(std::memory_order_acquire))
             continue;
         void *page = reinterpret_cast<void *>(at & ~uintptr_t(g_pageBytes - 1));
-        if (mmap(page, size_t(g_pageBytes), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
-                 -1, 0) != MAP_FAILED) {
+        if (mmap(page, size_t(g_pageBytes), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                 0) != MAP_FAILED) {
             chunk.cutShort.store(true, std::memory_order_release);
             return; // the read is made again, of zeros
         }
@@ -90,7 +90,8 @@ int takeGuardedChunk()
 } // namespace
 #endif
 
-FileWindows::FileWindows(QFile &file) : m_file(file), m_size(uint64_t(std::max<qint64>(file.size(), 0)))
+FileWindows::FileWindows(QFile &file)
+    : m_file(file), m_size(uint64_t(std::max<qint64>(file.size(), 0)))
 {
 #if defined(__linux__)
     if (file.handle() >= 0)
@@ -134,8 +135,8 @@ std::optional<std::string_view> FileWindows::window(uint64_t from, size_t size)
     const uint64_t mapFrom = from & ~uint64_t(g_pageBytes - 1);
     const size_t bytes = size_t(end - mapFrom);
     // MAP_POPULATE: the pages come in one call rather than a fault each.
-    void *pages = mmap(nullptr, bytes, PROT_READ, MAP_SHARED | MAP_POPULATE, m_file.handle(),
-                       off_t(mapFrom));
+    void *pages =
+        mmap(nullptr, bytes, PROT_READ, MAP_SHARED | MAP_POPULATE, m_file.handle(), off_t(mapFrom));
     if (pages == MAP_FAILED) {
         if (from == 0 && !m_mappedOnce) { // a file system that maps no files: read by copies
             g_chunks[m_guard].taken.store(false);

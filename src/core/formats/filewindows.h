@@ -40,9 +40,9 @@ private:
     void unmap();
 
     QFile &m_file;
-    uint64_t m_size = 0;     // the file's size when it was opened
-    int m_guard = -1;        // the guarded place this file's chunk holds; -1: read by copies
-    TextWindows m_copied;    // where the file is read by copies
+    uint64_t m_size = 0;      // the file's size when it was opened
+    int m_guard = -1;         // the guarded place this file's chunk holds; -1: read by copies
+    TextWindows m_copied;     // where the file is read by copies
     char *m_mapped = nullptr; // the chunk's pages
     size_t m_mappedBytes = 0;
     bool m_mappedOnce = false;

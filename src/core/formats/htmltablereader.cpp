@@ -133,12 +133,15 @@ size_t characterStart(std::string_view text, size_t end)
     return end;        // only continuation bytes: no UTF-8 either way
 }
 
-// The number of line feeds in [p, end): sixteen bytes at a time, counted in byte lanes.
-size_t countLineFeeds(const char *p, const char *end)
+// The number of line feeds in [p, end): sixteen bytes at a time, counted in byte lanes. Sets
+// *ascii, when given, to whether the bytes are all ASCII.
+size_t countLineFeeds(const char *p, const char *end, bool *ascii = nullptr)
 {
     size_t count = 0;
+    unsigned high = 0;
 #if defined(__SSE2__)
     const __m128i lineFeed = _mm_set1_epi8('\n');
+    __m128i any = _mm_setzero_si128();
     while (end - p >= 16) {
         // A lane counts up to 255 blocks before the lanes are summed.
         const char *stop = p + std::min<std::ptrdiff_t>((end - p) / 16, 255) * 16;
@@ -146,13 +149,19 @@ size_t countLineFeeds(const char *p, const char *end)
         for (; p < stop; p += 16) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
             lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(x, lineFeed)); // a match is -1
+            any = _mm_or_si128(any, x);
         }
         const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
         count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
     }
+    high = unsigned(_mm_movemask_epi8(any));
 #endif
-    for (; p < end; ++p)
+    for (; p < end; ++p) {
         count += *p == '\n';
+        high |= static_cast<unsigned char>(*p) & 0x80;
+    }
+    if (ascii)
+        *ascii = high == 0;
     return count;
 }
 
@@ -172,26 +181,6 @@ inline bool sameBytes(const char *p, const char *known, size_t n)
 #else
     return std::memcmp(p, known, n) == 0;
 #endif
-}
-
-// True when [p, end) holds only ASCII (and so is valid UTF-8): 64 bytes at a time.
-bool isAscii(const char *p, const char *end)
-{
-    unsigned high = 0;
-#if defined(__SSE2__)
-    __m128i any = _mm_setzero_si128();
-    for (; end - p >= 64; p += 64) {
-        const auto *block = reinterpret_cast<const __m128i *>(p);
-        any = _mm_or_si128(
-            any,
-            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
-                         _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3))));
-    }
-    high = unsigned(_mm_movemask_epi8(any));
-#endif
-    for (; p < end; ++p)
-        high |= static_cast<unsigned char>(*p) & 0x80;
-    return high == 0;
 }
 
 // Tag names that matter here; anything else is skipped.
@@ -371,9 +360,13 @@ bool HtmlTableReader::nextRow()
 // Counts the lines before `end` and checks their bytes for UTF-8 (see checkUtf8()).
 void HtmlTableReader::countAndCheck(size_t end)
 {
-    m_countedLines += int(countLineFeeds(m_text.data() + m_countedTo, m_text.data() + end));
+    // Mostly both go on from the same place, and one pass over the bytes tells both.
+    const bool together = m_countedTo == m_checkedTo;
+    bool ascii = false;
+    m_countedLines += int(countLineFeeds(m_text.data() + m_countedTo, m_text.data() + end,
+                                         together ? &ascii : nullptr));
     m_countedTo = end;
-    checkUtf8(end, false);
+    checkUtf8(end, false, ascii);
 }
 
 // Lets go of the text before m_pos, where the reading goes on from, and takes the next chunk
@@ -412,15 +405,15 @@ bool HtmlTableReader::takeChunk()
 
 // When asked to, checks the bytes from m_checkedTo to `end` for UTF-8 (those let go of next, or
 // with `last` the rest of the text), and stops the reading once a cell's text held bytes outside
-// ASCII in a text not all UTF-8. The check goes on from where a row or a tag begins, just after
-// a tag, a comment or a lone '<', or where a character begins: places that divide no character,
-// so the parts checked one by one are valid just when the whole text is.
-void HtmlTableReader::checkUtf8(size_t end, bool last)
+// ASCII in a text not all UTF-8 (`ascii`: those bytes are known to be ASCII). The check goes on
+// from where a row or a tag begins, just after a tag, a comment or a lone '<', or where a character
+// begins: places that divide no character, so the parts checked one by one are valid just when the
+// whole text is.
+void HtmlTableReader::checkUtf8(size_t end, bool last, bool ascii)
 {
     if (!m_how.checkUtf8 || (last && !m_nonAsciiText))
         return; // the rest of a text whose cells are all ASCII need not be checked
-    if (m_validUtf8 && end > m_checkedTo &&
-        !isAscii(m_text.data() + m_checkedTo, m_text.data() + end))
+    if (m_validUtf8 && end > m_checkedTo && !ascii)
         m_validUtf8 = QUtf8StringView(m_text.data() + m_checkedTo, qsizetype(end - m_checkedTo))
                           .isValidUtf8();
     m_checkedTo = std::max(m_checkedTo, end);

@@ -85,7 +85,7 @@ private:
 
     bool readRow();
     bool takeChunk();
-    void checkUtf8(size_t end, bool last);
+    void checkUtf8(size_t end, bool last, bool ascii = false);
     void countAndCheck(size_t end);
     void closeCell();
     void readPlainCells();
