@@ -2,11 +2,12 @@
 // at a time through a copy and in place, and through the import), then the account summary and
 // streaks over the table. Reading in chunks must give the very statement of the whole reading,
 // whatever the chunks.
-#include "analysis/accountsummary.h"
 #include "analysis/streaks.h"
 #include "formats/bytesource.h"
 #include "formats/htmlstatement.h"
 #include "formats/statementimport.h"
+
+#include "fuzzsupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,19 +15,6 @@
 #include <string_view>
 
 namespace {
-
-void summarise(const ImportResult &imported)
-{
-    if (!imported.table)
-        return;
-    SummarySettings settings;
-    if (imported.account) {
-        settings.startingBalance = imported.account->startingBalance;
-        settings.operations = imported.account->operations;
-    }
-    CalculateAccountSummary(*imported.table, settings);
-    CalculateStreaks(*imported.table, QLatin1Char('.'));
-}
 
 bool sameTables(const std::optional<StatementTable> &a, const std::optional<StatementTable> &b)
 {
@@ -69,14 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!sameStatements(whole, inPlace))
         std::abort();
 
-    LargeArray<char> copy;
-    copy.append(bytes.data(), bytes.size());
-    const ImportResult imported = ImportStatementBytes(std::move(copy));
+    const ImportResult imported = ImportFuzzBytes(bytes.data(), bytes.size());
     // A text the import reads as UTF-8 HTML gives the table of the reading above.
     if (imported.format == StatementFormat::Html && imported.encoding == TextEncoding::Utf8 &&
         imported.declaredCharset.isEmpty() && how.checkUtf8 && whole.end == ReadEnd::TextEnded &&
         !sameTables(imported.table, whole.table))
         std::abort();
-    summarise(imported);
+    SummariseImport(imported, QLatin1Char('.'));
+    if (imported.table)
+        CalculateStreaks(*imported.table, QLatin1Char('.'));
     return 0;
 }
