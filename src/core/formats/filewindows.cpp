@@ -98,7 +98,17 @@ FileWindows::FileWindows(QFile &file)
         m_guard = takeGuardedChunk();
 #endif
     if (m_guard < 0)
-        m_copied = CopiedWindows(DeviceByteSource(file));
+        readByCopies();
+}
+
+void FileWindows::readByCopies()
+{
+#if defined(__linux__)
+    if (m_guard >= 0)
+        g_chunks[m_guard].taken.store(false);
+#endif
+    m_guard = -1;
+    m_copied = CopiedWindows(DeviceByteSource(m_file));
 }
 
 FileWindows::~FileWindows()
@@ -138,10 +148,8 @@ std::optional<std::string_view> FileWindows::window(uint64_t from, size_t size)
     void *pages =
         mmap(nullptr, bytes, PROT_READ, MAP_SHARED | MAP_POPULATE, m_file.handle(), off_t(mapFrom));
     if (pages == MAP_FAILED) {
-        if (from == 0 && !m_mappedOnce) { // a file system that maps no files: read by copies
-            g_chunks[m_guard].taken.store(false);
-            m_guard = -1;
-            m_copied = CopiedWindows(DeviceByteSource(m_file));
+        if (from == 0 && !m_mappedOnce) { // a file system that maps no files
+            readByCopies();
             return m_copied(from, size);
         }
         m_error = QString::fromLocal8Bit(std::strerror(errno));

@@ -38,6 +38,7 @@ public:
 
 private:
     void unmap();
+    void readByCopies();
 
     QFile &m_file;
     uint64_t m_size = 0;      // the file's size when it was opened
